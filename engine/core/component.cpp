@@ -1,0 +1,38 @@
+#include "engine/core/component.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+Component::~Component() {
+    if (!routines_.empty() && gameObject_) gameObject_->engine().routines().stopAllOf(this);
+}
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (alive()) gameObject_->engine().componentEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && alive() && gameObject_->activeInHierarchy();
+}
+
+RoutineHandle Component::startRoutine(Routine routine) {
+    if (!alive() || !gameObject_->activeInHierarchy()) {
+        log::error("Routine couldn't be started because the object '" + gameObject_->name() + "' is inactive",
+                   gameObject_);
+        return {};
+    }
+    return gameObject_->engine().routines().start(std::move(routine), this);
+}
+
+void Component::stopRoutine(RoutineHandle handle) { gameObject_->engine().routines().stop(handle); }
+
+void Component::stopAllRoutines() { gameObject_->engine().routines().stopAllOf(this); }
+
+}  // namespace engine

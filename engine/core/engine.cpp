@@ -1,0 +1,336 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/error_boundary.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+Engine* currentEngine = nullptr;
+}  // namespace
+
+Engine::Engine()
+    : scene_(std::make_unique<Scene>(*this, "")),
+      persistentScene_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")),
+      previous_(currentEngine) {
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    // Objects go first, while the clocks and routines they may touch still exist.
+    scene_.reset();
+    persistentScene_.reset();
+    currentEngine = previous_;
+}
+
+Engine& Engine::current() { return *currentEngine; }
+bool Engine::hasCurrent() { return currentEngine != nullptr; }
+
+const Time& time() { return Engine::current().time(); }
+void setTimeScale(float scale) { Engine::current().setTimeScale(scale); }
+
+void Engine::removeSystem(EngineSystem* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame.
+
+void Engine::runFrame(float realDeltaTime) {
+    loadPendingScene();                                           // 0. a requested scene load replaces the scene
+    advanceClocks(realDeltaTime);                                 //    frame count, real and game clocks
+    for (EngineSystem* s : systems_) s->beginFrame(time_);        // 1. input is sampled
+    runPendingStarts();                                           //    objects made last frame start before their first fixed step
+    runFixedSteps();                                              // 2. fixed steps: fixedUpdate, physics, trigger/collision reports
+    runPendingStarts();                                           // 3. start, once, before the first update
+    dispatch(updateList_, "update", &Component::update);          // 4. update
+    routines_.resumeReady();                                      // 5. routines whose wait ended, in start order
+    dispatch(lateUpdateList_, "lateUpdate", &Component::lateUpdate);  // 6. lateUpdate
+    for (EngineSystem* s : systems_) s->render();                 // 7. drawing
+    routines_.resumeEndOfFrame();                                 // 8. end-of-frame waits
+    destroyPending();                                             // 9. deferred destruction
+}
+
+void Engine::advanceClocks(float realDeltaTime) {
+    realDeltaTime = std::max(0.0f, realDeltaTime);
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = realDeltaTime;
+    time_.unscaledTime += realDeltaTime;
+    time_.deltaTime = std::min(realDeltaTime, Time::kMaximumDeltaTime) * time_.timeScale;
+    time_.time += time_.deltaTime;
+}
+
+void Engine::runFixedSteps() {
+    const double frameTime = time_.time;
+    const float frameDelta = time_.deltaTime;
+    // A small tolerance keeps float noise from dropping or adding a step.
+    while (time_.fixedTime + time_.fixedDeltaTime <= frameTime + 1e-9) {
+        time_.fixedTime += time_.fixedDeltaTime;
+        time_.inFixedStep = true;
+        time_.time = time_.fixedTime;
+        time_.deltaTime = time_.fixedDeltaTime;
+        dispatch(fixedUpdateList_, "fixedUpdate", &Component::fixedUpdate);
+        for (EngineSystem* s : systems_) s->fixedStep(time_.fixedDeltaTime);
+        for (EngineSystem* s : systems_) s->afterFixedStep();
+        time_.inFixedStep = false;
+        runPendingStarts();
+    }
+    time_.time = frameTime;
+    time_.deltaTime = frameDelta;
+}
+
+void Engine::dispatch(HookList& list, const char* hookName, void (Component::*hook)()) {
+    list.forEach([&](Component& component) {
+        guarded(hookName, &component.gameObject(), [&] { (component.*hook)(); });
+    });
+}
+
+void Engine::runPendingStarts() {
+    // Starts may add components, and so more pending starts: walk by index.
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* component = pendingStarts_[i].get();
+        if (!component) continue;
+        component->startQueued_ = false;
+        if (component->started_ || !component->isActiveAndEnabled()) continue;
+        component->started_ = true;
+        guarded("start", &component->gameObject(), [&] { component->start(); });
+        if (component->isActiveAndEnabled() && component->enableDelivered_) {
+            if (component->hookMask_ & kHookUpdate) updateList_.add(*component);
+            if (component->hookMask_ & kHookLateUpdate) lateUpdateList_.add(*component);
+            if (component->hookMask_ & kHookFixedUpdate) fixedUpdateList_.add(*component);
+        }
+    }
+    pendingStarts_.clear();
+}
+
+void Engine::destroyPending() {
+    // Components whose object also goes are freed with it.
+    std::vector<Component*> components;
+    components.swap(pendingComponentDeletes_);
+    std::vector<GameObject*> objects;
+    objects.swap(pendingObjectDeletes_);
+    for (Component* component : components) {
+        GameObject& owner = component->gameObject();
+        bool ownerGoes = false;
+        for (const GameObject* o = &owner; o; o = o->transform_.parent_) ownerGoes |= !o->alive();
+        if (ownerGoes) continue;
+        auto& list = owner.components_;
+        list.erase(std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; }));
+    }
+    // Only the topmost destroyed objects are detached; their children go with them.
+    std::vector<GameObject*> tops;
+    for (GameObject* object : objects) {
+        bool ancestorGoes = false;
+        for (const GameObject* o = object->transform_.parent_; o; o = o->transform_.parent_) ancestorGoes |= !o->alive();
+        if (!ancestorGoes && std::find(tops.begin(), tops.end(), object) == tops.end()) tops.push_back(object);
+    }
+    for (GameObject* object : tops) {
+        auto& siblings = object->transform_.parent_ ? object->transform_.parent_->transform_.children_
+                                                   : object->scene_->roots_;
+        siblings.erase(std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == object; }));
+    }
+    updateList_.compact();
+    lateUpdateList_.compact();
+    fixedUpdateList_.compact();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene loading.
+
+bool Engine::loadPendingScene() {
+    if (!pendingScene_) return false;
+    std::string name = *pendingScene_;
+    pendingScene_.reset();
+    if (!sceneLoader_) {
+        log::error("No scene loader: cannot load scene '" + name + "'");
+        return false;
+    }
+    std::optional<SceneBuilder> builder = sceneLoader_(name);
+    if (!builder) {
+        log::error("Scene '" + name + "' was not loaded; the running scene stays");
+        return false;
+    }
+    for (EngineSystem* s : systems_) s->sceneUnloading();
+    unloadScene(*scene_);
+    scene_ = std::make_unique<Scene>(*this, name);
+    time_.timeScale = 1;
+    time_.levelLoadTime = time_.time;
+    beginActivationBatch();
+    (*builder)(*scene_);
+    endActivationBatch();
+    for (auto& listener : sceneLoaded_) listener(*scene_);
+    return true;
+}
+
+void Engine::unloadScene(Scene& scene) {
+    // Survivors move to the persistent scene first.
+    for (size_t i = 0; i < scene.roots_.size();) {
+        if (scene.roots_[i]->survivesSceneLoad_ && scene.roots_[i]->alive()) {
+            std::unique_ptr<GameObject> keep = std::move(scene.roots_[i]);
+            scene.roots_.erase(scene.roots_.begin() + static_cast<std::ptrdiff_t>(i));
+            keep->scene_ = persistentScene_.get();
+            persistentScene_->roots_.push_back(std::move(keep));
+        } else {
+            ++i;
+        }
+    }
+    for (const auto& root : scene.roots_) destroyObject(*root);
+    destroyPending();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle.
+
+void Engine::endActivationBatch() {
+    if (--batchDepth_ > 0) return;
+    batchDepth_ = 0;
+    std::vector<Ref<GameObject>> objects;
+    objects.swap(batchObjects_);
+    for (const Ref<GameObject>& ref : objects) {
+        if (GameObject* object = ref.get(); object && object->activeInHierarchy()) activateComponents(*object);
+    }
+}
+
+void Engine::componentAdded(Component& component) {
+    GameObject& object = component.gameObject();
+    if (batchDepth_ > 0) {
+        Ref<GameObject> ref(&object);
+        if (std::find(batchObjects_.begin(), batchObjects_.end(), ref) == batchObjects_.end()) batchObjects_.push_back(ref);
+        return;
+    }
+    if (object.activeInHierarchy()) activateComponents(object);
+}
+
+void Engine::activateComponents(GameObject& object) {
+    // Index walk: a hook may add components to this object.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        if (!component.alive() || !object.activeInHierarchy()) continue;
+        if (!component.awoken_) {
+            component.awoken_ = true;
+            guarded("awake", &object, [&] { component.awake(); });
+        }
+        if (component.enabled_ && object.activeInHierarchy()) enableComponent(component);
+    }
+}
+
+void Engine::deactivateComponents(GameObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        disableComponent(component);
+        routines_.stopAllOf(&component);
+    }
+}
+
+void Engine::enableComponent(Component& component) {
+    if (component.enableDelivered_ || !component.alive()) return;
+    component.enableDelivered_ = true;
+    guarded("onEnable", &component.gameObject(), [&] { component.onEnable(); });
+    if (!component.enableDelivered_) return;  // onEnable switched it off again
+    if (!component.started_) {
+        if (!component.startQueued_) {
+            component.startQueued_ = true;
+            pendingStarts_.emplace_back(&component);
+        }
+        return;
+    }
+    if (component.hookMask_ & kHookUpdate) updateList_.add(component);
+    if (component.hookMask_ & kHookLateUpdate) lateUpdateList_.add(component);
+    if (component.hookMask_ & kHookFixedUpdate) fixedUpdateList_.add(component);
+}
+
+void Engine::disableComponent(Component& component) {
+    if (!component.enableDelivered_) return;
+    component.enableDelivered_ = false;
+    updateList_.remove(component);
+    lateUpdateList_.remove(component);
+    fixedUpdateList_.remove(component);
+    guarded("onDisable", &component.gameObject(), [&] { component.onDisable(); });
+}
+
+void Engine::componentEnabledChanged(Component& component) {
+    GameObject& object = component.gameObject();
+    if (!object.activeInHierarchy() || !component.awoken_) return;
+    if (component.enabled_) {
+        enableComponent(component);
+    } else {
+        disableComponent(component);
+    }
+}
+
+void Engine::refreshActiveState(GameObject& root) {
+    // Visit the subtree parent first; each object's state follows from its own flag and its
+    // parent's (already updated) state, so hooks that change the hierarchy midway are honoured.
+    std::vector<Ref<GameObject>> subtree;
+    auto collect = [&](auto& self, GameObject& object) -> void {
+        subtree.emplace_back(&object);
+        for (const auto& child : object.transform_.children_) self(self, *child);
+    };
+    collect(collect, root);
+    for (const Ref<GameObject>& ref : subtree) {
+        GameObject* object = ref.get();
+        if (!object) continue;
+        const GameObject* parent = object->transform_.parent_;
+        bool active = object->activeSelf_ && (!parent || parent->activeInHierarchy_);
+        if (active == object->activeInHierarchy_) continue;
+        object->activeInHierarchy_ = active;
+        if (active) {
+            if (batchDepth_ > 0) {
+                batchObjects_.push_back(ref);
+            } else {
+                activateComponents(*object);
+            }
+        } else {
+            deactivateComponents(*object);
+        }
+    }
+}
+
+void Engine::tearDown(Component& component) {
+    disableComponent(component);
+    if (component.awoken_) guarded("onDestroy", &component.gameObject(), [&] { component.onDestroy(); });
+    routines_.stopAllOf(&component);
+}
+
+void Engine::destroyObject(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    auto collect = [&](auto& self, GameObject& object) -> void {
+        if (!object.alive() || object.destroying_) return;
+        object.destroying_ = true;
+        subtree.push_back(&object);
+        for (const auto& child : object.transform_.children_) self(self, *child);
+    };
+    collect(collect, root);
+    if (subtree.empty()) return;
+    for (GameObject* object : subtree) {
+        for (size_t i = 0; i < object->components_.size(); ++i) {
+            Component& component = *object->components_[i];
+            if (component.alive()) tearDown(component);
+        }
+    }
+    for (GameObject* object : subtree) {
+        for (const auto& component : object->components_) component->markDestroyed();
+        object->markDestroyed();
+    }
+    pendingObjectDeletes_.push_back(&root);
+}
+
+void Engine::destroyComponent(Component& component) {
+    if (!component.alive() || component.destroying_) return;
+    component.destroying_ = true;
+    tearDown(component);
+    component.markDestroyed();
+    pendingComponentDeletes_.push_back(&component);
+}
+
+void destroy(GameObject* object) {
+    if (object) object->engine().destroyObject(*object);
+}
+
+void destroy(Component* component) {
+    if (component) component->gameObject().engine().destroyComponent(*component);
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The components visited for one hook, in the order they joined. Removal leaves a hole (so a
+// list being walked is never disturbed) and holes are closed once per frame.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class HookList {
+public:
+    explicit HookList(int which) : which_(which) {}
+
+    void add(Component& component) {
+        if (component.listIndex_[which_] >= 0) return;
+        component.listIndex_[which_] = static_cast<int32_t>(items_.size());
+        items_.push_back(&component);
+    }
+    void remove(Component& component) {
+        int32_t index = component.listIndex_[which_];
+        if (index < 0) return;
+        items_[static_cast<size_t>(index)] = nullptr;
+        component.listIndex_[which_] = -1;
+        ++holes_;
+    }
+    void compact() {
+        if (holes_ == 0) return;
+        size_t kept = 0;
+        for (Component* component : items_) {
+            if (!component) continue;
+            component->listIndex_[which_] = static_cast<int32_t>(kept);
+            items_[kept++] = component;
+        }
+        items_.resize(kept);
+        holes_ = 0;
+    }
+    // Calls `visit` for every component in the list when the walk began; later joiners wait a pass.
+    template <typename F>
+    void forEach(F&& visit) {
+        const size_t count = items_.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (Component* component = items_[i]) visit(*component);
+        }
+    }
+    size_t size() const { return items_.size() - holes_; }
+
+private:
+    std::vector<Component*> items_;
+    size_t holes_ = 0;
+    int which_;
+};
+
+}  // namespace engine
