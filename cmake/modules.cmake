@@ -2,6 +2,10 @@
 # kestrel_module(<target> <folder> [DEPS <targets...>])
 function(kestrel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+  # g++ 12 reports false overlaps inside std::string at -O2 and above (its bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 function(kestrel_module target folder)

@@ -38,6 +38,14 @@ void Engine::removeSystem(EngineSystem* system) {
 // ---------------------------------------------------------------------------------------------
 // The frame.
 
+template <typename Hook>
+void Engine::dispatch(HookList& list, const char* hookName, Hook hook) {
+    list.forEach([&](Component& component) {
+        guarded(hookName, &component.gameObject(), [&] { hook(component); });
+    });
+}
+
+
 void Engine::runFrame(float realDeltaTime) {
     loadPendingScene();                                           // 0. a requested scene load replaces the scene
     advanceClocks(realDeltaTime);                                 //    frame count, real and game clocks
@@ -45,9 +53,9 @@ void Engine::runFrame(float realDeltaTime) {
     runPendingStarts();                                           //    objects made last frame start before their first fixed step
     runFixedSteps();                                              // 2. fixed steps: fixedUpdate, physics, trigger/collision reports
     runPendingStarts();                                           // 3. start, once, before the first update
-    dispatch(updateList_, "update", &Component::update);          // 4. update
+    dispatch(updateList_, "update", [](Component& c) { c.update(); });          // 4. update
     routines_.resumeReady();                                      // 5. routines whose wait ended, in start order
-    dispatch(lateUpdateList_, "lateUpdate", &Component::lateUpdate);  // 6. lateUpdate
+    dispatch(lateUpdateList_, "lateUpdate", [](Component& c) { c.lateUpdate(); });  // 6. lateUpdate
     for (EngineSystem* s : systems_) s->render();                 // 7. drawing
     routines_.resumeEndOfFrame();                                 // 8. end-of-frame waits
     destroyPending();                                             // 9. deferred destruction
@@ -71,7 +79,7 @@ void Engine::runFixedSteps() {
         time_.inFixedStep = true;
         time_.time = time_.fixedTime;
         time_.deltaTime = time_.fixedDeltaTime;
-        dispatch(fixedUpdateList_, "fixedUpdate", &Component::fixedUpdate);
+        dispatch(fixedUpdateList_, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
         for (EngineSystem* s : systems_) s->fixedStep(time_.fixedDeltaTime);
         for (EngineSystem* s : systems_) s->afterFixedStep();
         time_.inFixedStep = false;
@@ -79,12 +87,6 @@ void Engine::runFixedSteps() {
     }
     time_.time = frameTime;
     time_.deltaTime = frameDelta;
-}
-
-void Engine::dispatch(HookList& list, const char* hookName, void (Component::*hook)()) {
-    list.forEach([&](Component& component) {
-        guarded(hookName, &component.gameObject(), [&] { (component.*hook)(); });
-    });
 }
 
 void Engine::runPendingStarts() {

@@ -89,7 +89,7 @@ private:
     void advanceClocks(float realDeltaTime);
     void runPendingStarts();
     void runFixedSteps();
-    void dispatch(HookList& list, const char* hookName, void (Component::*hook)());
+    template <typename Hook> void dispatch(HookList& list, const char* hookName, Hook hook);
     void destroyPending();
     void unloadScene(Scene& scene);
 

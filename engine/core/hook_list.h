@@ -39,13 +39,18 @@ public:
     template <typename F>
     void forEach(F&& visit) {
         const size_t count = items_.size();
+        Component* const* items = items_.data();
         for (size_t i = 0; i < count; ++i) {
-            if (Component* component = items_[i]) visit(*component);
+            // Components live apart in memory; fetching a few ahead hides most of the wait.
+            if (i + kPrefetchDistance < count) __builtin_prefetch(items[i + kPrefetchDistance]);
+            if (Component* component = items[i]) visit(*component);
+            items = items_.data();  // a visit may add to the list and move it
         }
     }
     size_t size() const { return items_.size() - holes_; }
 
 private:
+    static constexpr size_t kPrefetchDistance = 32;
     std::vector<Component*> items_;
     size_t holes_ = 0;
     int which_;

@@ -1,0 +1,25 @@
+#pragma once
+// The kestrel command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+    bool headless = false;
+    int frames = 600;                       // headless runs stop after this many frames
+    std::optional<std::string> dataDir;     // --data-dir
+    std::optional<std::string> inputScript; // --input: scripted touches for headless runs
+    bool help = false;
+};
+
+struct ParsedCommandLine {
+    CommandLine options;
+    std::string error;  // empty when the arguments were understood
+};
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
+const char* usage();
+
+}  // namespace app
