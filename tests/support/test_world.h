@@ -1,11 +1,17 @@
 #pragma once
 // The headless test world: an engine with null backends, a fixed frame time, a seeded random
-// source and captured log lines. Tests step frames and read the state afterwards.
+// source, scripted input, preferences kept in memory, and captured log lines and analytics.
+// Tests step frames and read the state afterwards.
 #include <cstdint>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/preferences.h"
 
 namespace testing_support {
 
@@ -20,6 +26,10 @@ public:
     engine::Scene& scene() { return engine_.scene(); }
     const engine::Time& time() const { return engine_.time(); }
     engine::log::Capture& log() { return log_; }
+    engine::CapturingAnalytics& analytics() { return analytics_; }
+    engine::ScriptedInput& script() { return script_; }
+    engine::Input& input() { return input_; }
+    engine::Preferences& preferences() { return preferences_; }
 
     engine::GameObject* create(const std::string& name, engine::GameObject* parent = nullptr);
 
@@ -30,7 +40,15 @@ public:
 private:
     float frameTime_;
     engine::log::Capture log_{true};
+    engine::CapturingAnalytics analytics_;
+    engine::ScopedAnalytics analyticsScope_{analytics_};
+    engine::Preferences preferences_;
+    engine::ScopedPreferences preferencesScope_{preferences_};
+    engine::ScriptedInput script_;
+    engine::Input input_{&script_};
+    engine::ScopedInput inputScope_{input_};
     engine::Engine engine_;
+    engine::InputSystem inputSystem_{input_};
 };
 
 }  // namespace testing_support

@@ -1,0 +1,319 @@
+#include "engine/input/scripted_input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+// Times this close to a frame's time count as reached: sums of 1/60 land a hair below their mark.
+constexpr double kTimeTolerance = 1e-9;
+
+bool due(double eventTime, double now) { return eventTime <= now + kTimeTolerance; }
+
+}  // namespace
+
+// --- building ---
+
+ScriptedInput& ScriptedInput::add(double time, const InputEvent& event) {
+    Timed timed{time, added_++, event};
+    auto position = std::upper_bound(events_.begin(), events_.end(), timed, [](const Timed& a, const Timed& b) {
+        return a.time < b.time || (a.time == b.time && a.order < b.order);
+    });
+    // An event added while playing, with a time already passed, goes out at the next poll.
+    auto earliest = events_.begin() + static_cast<std::ptrdiff_t>(next_);
+    if (position < earliest) position = earliest;
+    events_.insert(position, timed);
+    return *this;
+}
+
+ScriptedInput& ScriptedInput::touchDown(double time, int finger, Vector2 position) {
+    return add(time, InputEvent::fingerDown(finger, position));
+}
+ScriptedInput& ScriptedInput::touchMove(double time, int finger, Vector2 position) {
+    return add(time, InputEvent::fingerMove(finger, position));
+}
+ScriptedInput& ScriptedInput::touchUp(double time, int finger, Vector2 position) {
+    return add(time, InputEvent::fingerUp(finger, position));
+}
+ScriptedInput& ScriptedInput::touchCancel(double time, int finger, Vector2 position) {
+    return add(time, InputEvent::fingerCancel(finger, position));
+}
+
+ScriptedInput& ScriptedInput::swipe(double startTime, double duration, Vector2 from, Vector2 to, int finger) {
+    duration = std::max(duration, 0.0);
+    swipes_.push_back(Swipe{startTime, duration, from, to, finger, false, false});
+    add(startTime, InputEvent::fingerDown(finger, from));
+    return add(startTime + duration, InputEvent::fingerUp(finger, to));
+}
+
+ScriptedInput& ScriptedInput::tap(double time, Vector2 position, int finger, double duration) {
+    add(time, InputEvent::fingerDown(finger, position));
+    return add(time + std::max(duration, 0.0), InputEvent::fingerUp(finger, position));
+}
+
+ScriptedInput& ScriptedInput::mouseDown(double time, int button, Vector2 position) {
+    return add(time, InputEvent::mouseButtonDown(button, position));
+}
+ScriptedInput& ScriptedInput::mouseUp(double time, int button, Vector2 position) {
+    return add(time, InputEvent::mouseButtonUp(button, position));
+}
+ScriptedInput& ScriptedInput::mouseMove(double time, Vector2 position) {
+    return add(time, InputEvent::mouseMove(position));
+}
+ScriptedInput& ScriptedInput::keyDown(double time, Key key) { return add(time, InputEvent::keyDown(key)); }
+ScriptedInput& ScriptedInput::keyUp(double time, Key key) { return add(time, InputEvent::keyUp(key)); }
+ScriptedInput& ScriptedInput::screenSize(double time, int width, int height) {
+    return add(time, InputEvent::screenSize(width, height));
+}
+ScriptedInput& ScriptedInput::devices(double time, bool touchSupported, bool mousePresent) {
+    return add(time, InputEvent::devices(touchSupported, mousePresent));
+}
+
+// --- playing ---
+
+void ScriptedInput::poll(double unscaledTime, InputEvents& out) {
+    while (next_ < events_.size() && due(events_[next_].time, unscaledTime)) {
+        out.push_back(events_[next_].event);
+        ++next_;
+    }
+    for (Swipe& swipe : swipes_) {
+        if (swipe.up) continue;
+        const bool upDue = due(swipe.start + swipe.duration, unscaledTime);
+        // Frames strictly between the down and the up move the finger to where it is due now.
+        if (swipe.down && !upDue) {
+            const double progress = (unscaledTime - swipe.start) / swipe.duration;
+            out.push_back(InputEvent::fingerMove(
+                swipe.finger, Vector2::lerp(swipe.from, swipe.to, static_cast<float>(progress))));
+        }
+        if (due(swipe.start, unscaledTime)) swipe.down = true;
+        if (upDue) swipe.up = true;
+    }
+}
+
+bool ScriptedInput::finished() const { return next_ >= events_.size(); }
+
+void ScriptedInput::rewind() {
+    next_ = 0;
+    for (Swipe& swipe : swipes_) swipe.down = swipe.up = false;
+}
+
+// --- loading ---
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct ScriptError {
+    std::string text;
+};
+
+// Reads the fields of one event, naming the event and the field in every complaint.
+class EventReader {
+public:
+    EventReader(const Json& event, std::string where) : event_(event), where_(std::move(where)) {}
+
+    const Json& field(const char* name) {
+        used_.push_back(name);
+        auto it = event_.find(name);
+        if (it == event_.end()) fail("missing field \"" + std::string(name) + "\"");
+        return *it;
+    }
+    bool has(const char* name) const { return event_.contains(name); }
+
+    double time(const char* name) {
+        const Json& value = field(name);
+        if (!value.is_number()) fail(mustBe(name, "a number of seconds"));
+        double seconds = value.get<double>();
+        if (!std::isfinite(seconds) || seconds < 0) fail(mustBe(name, "a time of 0 or more seconds"));
+        return seconds;
+    }
+    int integer(const char* name, int minimum = std::numeric_limits<int>::min(),
+                int maximum = std::numeric_limits<int>::max()) {
+        const Json& value = field(name);
+        if (!value.is_number_integer()) fail(mustBe(name, "a whole number"));
+        std::int64_t number = 0;
+        bool inRange = true;
+        if (value.is_number_unsigned()) {
+            auto unsignedNumber = value.get<std::uint64_t>();
+            inRange = unsignedNumber <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+            number = inRange ? static_cast<std::int64_t>(unsignedNumber) : 0;
+        } else {
+            number = value.get<std::int64_t>();
+        }
+        if (!inRange || number < minimum || number > maximum) {
+            fail(mustBe(name, "a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum)));
+        }
+        return static_cast<int>(number);
+    }
+    Vector2 position(const char* name) {
+        const Json& value = field(name);
+        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+            fail(mustBe(name, "[x, y]"));
+        }
+        Vector2 point{value[0].get<float>(), value[1].get<float>()};
+        if (!point.isFinite()) fail(mustBe(name, "[x, y] with finite numbers"));
+        return point;
+    }
+    bool boolean(const char* name) {
+        const Json& value = field(name);
+        if (!value.is_boolean()) fail(mustBe(name, "true or false"));
+        return value.get<bool>();
+    }
+    Key key(const char* name) {
+        const Json& value = field(name);
+        if (!value.is_string()) fail(mustBe(name, "a key name"));
+        auto key = keyFromName(value.get<std::string>());
+        if (!key) fail("field \"" + std::string(name) + "\": unknown key \"" + value.get<std::string>() + "\"");
+        return *key;
+    }
+    // Every field of the event must have been read.
+    void finish() const {
+        for (auto it = event_.begin(); it != event_.end(); ++it) {
+            if (std::find(used_.begin(), used_.end(), it.key()) == used_.end()) {
+                fail("unknown field \"" + it.key() + "\"");
+            }
+        }
+    }
+    [[noreturn]] void fail(const std::string& text) const { throw ScriptError{where_ + ": " + text}; }
+
+private:
+    static std::string mustBe(const char* name, const std::string& what) {
+        return "field \"" + std::string(name) + "\" must be " + what;
+    }
+
+    const Json& event_;
+    std::string where_;
+    std::vector<std::string> used_;
+};
+
+void readEvent(EventReader& read, const std::string& type, ScriptedInput& script) {
+    constexpr int kNoLimit = std::numeric_limits<int>::max();
+    if (type == "touchDown" || type == "touchMove" || type == "touchUp" || type == "touchCancel") {
+        double time = read.time("time");
+        int finger = read.integer("finger");
+        Vector2 position = read.position("position");
+        if (type == "touchDown") script.touchDown(time, finger, position);
+        if (type == "touchMove") script.touchMove(time, finger, position);
+        if (type == "touchUp") script.touchUp(time, finger, position);
+        if (type == "touchCancel") script.touchCancel(time, finger, position);
+    } else if (type == "tap") {
+        double time = read.time("time");
+        Vector2 position = read.position("position");
+        int finger = read.has("finger") ? read.integer("finger") : 0;
+        double duration = read.has("duration") ? read.time("duration") : 0.0;
+        script.tap(time, position, finger, duration);
+    } else if (type == "swipe") {
+        double time = read.time("time");
+        double duration = read.time("duration");
+        if (duration <= 0) read.fail("field \"duration\" must be above 0");
+        Vector2 from = read.position("from");
+        Vector2 to = read.position("to");
+        int finger = read.has("finger") ? read.integer("finger") : 0;
+        script.swipe(time, duration, from, to, finger);
+    } else if (type == "mouseDown" || type == "mouseUp") {
+        double time = read.time("time");
+        int button = read.integer("button", 0, kMouseButtonCount - 1);
+        Vector2 position = read.position("position");
+        if (type == "mouseDown") script.mouseDown(time, button, position);
+        if (type == "mouseUp") script.mouseUp(time, button, position);
+    } else if (type == "mouseMove") {
+        double time = read.time("time");
+        script.mouseMove(time, read.position("position"));
+    } else if (type == "keyDown" || type == "keyUp") {
+        double time = read.time("time");
+        Key key = read.key("key");
+        if (type == "keyDown") script.keyDown(time, key);
+        if (type == "keyUp") script.keyUp(time, key);
+    } else if (type == "screenSize") {
+        double time = read.time("time");
+        int width = read.integer("width", 1, kNoLimit);
+        int height = read.integer("height", 1, kNoLimit);
+        script.screenSize(time, width, height);
+    } else if (type == "devices") {
+        double time = read.time("time");
+        bool touch = read.boolean("touch");
+        bool mouse = read.boolean("mouse");
+        script.devices(time, touch, mouse);
+    } else {
+        read.fail("unknown type \"" + type + "\"");
+    }
+}
+
+}  // namespace
+
+ScriptedInputLoad parseScriptedInput(std::string_view json, std::string_view sourceName) {
+    ScriptedInputLoad result;
+    const std::string source(sourceName);
+    Json root;
+    try {
+        root = Json::parse(json.begin(), json.end());
+    } catch (const Json::parse_error& error) {
+        result.error = source + ": malformed JSON: " + error.what();
+        return result;
+    }
+    if (!root.is_object() || !root.contains("events") || !root["events"].is_array()) {
+        result.error = source + ": expected an object with an \"events\" array";
+        return result;
+    }
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() != "events") {
+            result.error = source + ": unknown field \"" + it.key() + "\"";
+            return result;
+        }
+    }
+    try {
+        const Json& events = root["events"];
+        for (size_t index = 0; index < events.size(); ++index) {
+            const Json& event = events[index];
+            const std::string where = source + ": event " + std::to_string(index);
+            if (!event.is_object()) throw ScriptError{where + ": expected an object"};
+            auto type = event.find("type");
+            if (type == event.end()) throw ScriptError{where + ": missing field \"type\""};
+            if (!type->is_string()) throw ScriptError{where + ": field \"type\" must be a text"};
+            const std::string typeName = type->get<std::string>();
+            EventReader read(event, where + " (" + typeName + ")");
+            (void)read.field("type");
+            readEvent(read, typeName, result.input);
+            read.finish();
+        }
+    } catch (const ScriptError& error) {
+        result.input = ScriptedInput();
+        result.error = error.text;
+    } catch (const Json::exception& error) {  // a value out of range for its type
+        result.input = ScriptedInput();
+        result.error = source + ": " + error.what();
+    }
+    return result;
+}
+
+ScriptedInputLoad loadScriptedInput(const std::filesystem::path& path) {
+    std::error_code folderCheck;
+    if (std::filesystem::is_directory(path, folderCheck)) {
+        ScriptedInputLoad result;
+        result.error = path.string() + ": is a folder, not a file";
+        return result;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ScriptedInputLoad result;
+        result.error = path.string() + ": cannot be opened";
+        return result;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        ScriptedInputLoad result;
+        result.error = path.string() + ": cannot be read";
+        return result;
+    }
+    return parseScriptedInput(text.str(), path.string());
+}
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#include "engine/platform/files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+std::string describe(const std::filesystem::path& path, int error) {
+    return path.string() + ": " + std::strerror(error);
+}
+
+std::string describe(const std::filesystem::path& path, std::string_view reason) {
+    return path.string() + ": " + std::string(reason);
+}
+
+// Closes a descriptor on every way out of a function.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now and reports the error close() returns (a delayed write error shows up here).
+    int close() {
+        int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// Writes everything, riding over short writes and interruptions; returns 0 or an errno value.
+int writeAll(int fd, const std::uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
+// A name no other writer in this or another process picks at the same time.
+std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
+    static std::atomic<unsigned> counter{0};
+    std::string name = "." + target.filename().string() + ".tmp." + std::to_string(::getpid()) + "." +
+                       std::to_string(counter.fetch_add(1));
+    return target.parent_path() / name;
+}
+
+// Makes a completed rename survive a power cut; failure here does not undo the write.
+void syncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+ReadFileResult readFile(const std::filesystem::path& path, std::uint64_t maximumSize) {
+    ReadFileResult result;
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) {
+        result.error = describe(path, errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        result.error = describe(path, errno);
+        return result;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        result.error = describe(path, EISDIR);
+        return result;
+    }
+    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > maximumSize) {
+        result.error = describe(path, "file is larger than " + std::to_string(maximumSize) + " bytes");
+        return result;
+    }
+    if (S_ISREG(info.st_mode)) result.bytes.reserve(static_cast<size_t>(info.st_size));
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+        ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            result.bytes.clear();
+            result.error = describe(path, errno);
+            return result;
+        }
+        if (count == 0) break;
+        // The size may change while reading (or the file is not regular): keep the bound anyway.
+        if (result.bytes.size() + static_cast<size_t>(count) > maximumSize) {
+            result.bytes.clear();
+            result.error = describe(path, "file is larger than " + std::to_string(maximumSize) + " bytes");
+            return result;
+        }
+        result.bytes.insert(result.bytes.end(), buffer, buffer + count);
+    }
+    return result;
+}
+
+FileStatus writeFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (path.filename().empty()) return FileStatus::failure(describe(path, "not a file name"));
+    const std::filesystem::path temporary = temporaryPathFor(path);
+
+    // An existing file keeps its permissions; a new one gets the usual 0644 (less the umask).
+    mode_t mode = 0644;
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) mode = existing.st_mode & 07777;
+
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (!fd.valid()) return FileStatus::failure(describe(path, errno));
+
+    auto fail = [&](int error) {
+        if (fd.valid()) fd.close();
+        ::unlink(temporary.c_str());
+        return FileStatus::failure(describe(path, error));
+    };
+
+    if (int error = writeAll(fd.get(), bytes.data(), bytes.size())) return fail(error);
+    if (::fsync(fd.get()) != 0) return fail(errno);
+    if (int error = fd.close()) return fail(error);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
+    syncFolder(path.parent_path());
+    return FileStatus::success();
+}
+
+FileStatus writeFileAtomic(const std::filesystem::path& path, std::string_view text) {
+    return writeFileAtomic(path, std::span<const std::uint8_t>(
+                                     reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+FileStatus deleteFile(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return FileStatus::success();
+    // unlink() on a directory answers EISDIR on Linux, EPERM elsewhere; say what it is.
+    int error = errno;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
+    return FileStatus::failure(describe(path, error));
+}
+
+bool fileExists(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+FileStatus renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return FileStatus::success();
+    return FileStatus::failure(from.string() + " -> " + to.string() + ": " + std::strerror(errno));
+}
+
+FileStatus createFolders(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) return FileStatus::failure(describe(path, error.message()));
+    if (!std::filesystem::is_directory(path, error)) return FileStatus::failure(describe(path, ENOTDIR));
+    return FileStatus::success();
+}
+
+}  // namespace engine
