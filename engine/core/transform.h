@@ -71,6 +71,7 @@ public:
     // Moves this object under `parent` (nullptr: to the scene root), by default keeping its world placement.
     void setParent(Transform* parent, bool worldPositionStays = true);
     Transform* root();
+    const Transform* root() const { return const_cast<Transform*>(this)->root(); }
     size_t childCount() const { return children_.size(); }
     Transform& child(size_t index) const;
     size_t siblingIndex() const;
