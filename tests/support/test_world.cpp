@@ -7,6 +7,7 @@ namespace testing_support {
 TestWorld::TestWorld(uint64_t seed, float frameTime) : frameTime_(frameTime) {
     engine::sharedRandom().seed(seed);
     engine_.addSystem(&inputSystem_);
+    engine_.addSystem(&audioSystem_);
 }
 
 TestWorld::~TestWorld() = default;

@@ -1,10 +1,13 @@
 #pragma once
 // The headless test world: an engine with null backends, a fixed frame time, a seeded random
-// source, scripted input, preferences kept in memory, and captured log lines and analytics.
+// source, scripted input, silent sound that records what played, preferences kept in memory,
+// and captured log lines and analytics.
 // Tests step frames and read the state afterwards.
 #include <cstdint>
 #include <string>
 
+#include "engine/audio/audio_system.h"
+#include "engine/backends/null/null_audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -30,6 +33,7 @@ public:
     engine::ScriptedInput& script() { return script_; }
     engine::Input& input() { return input_; }
     engine::Preferences& preferences() { return preferences_; }
+    engine::NullAudio& audio() { return audio_; }
 
     engine::GameObject* create(const std::string& name, engine::GameObject* parent = nullptr);
 
@@ -49,6 +53,8 @@ private:
     engine::ScopedInput inputScope_{input_};
     engine::Engine engine_;
     engine::InputSystem inputSystem_{input_};
+    engine::NullAudio audio_;
+    engine::AudioSystem audioSystem_{engine_, audio_};
 };
 
 }  // namespace testing_support

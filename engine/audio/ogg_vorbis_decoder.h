@@ -1,0 +1,15 @@
+#pragma once
+// Ogg Vorbis streams, decoded whole with libvorbisfile (its headers stay in the .cpp).
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/audio/decoded_audio.h"
+
+namespace engine {
+
+// Answers an empty string on success, else the reason (the caller adds the file name).
+std::string decodeOggVorbis(std::span<const uint8_t> bytes, DecodedAudio& out);
+bool looksLikeOgg(std::span<const uint8_t> bytes);
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// OpenAlAudio: sound through OpenAL Soft. Each clip becomes one device buffer (made the first time
+// the clip plays, kept until the backend goes), each voice one device source. Every sound is
+// placed relative to the listener, so a spatial blend between 0 and 1 can draw it toward the ears.
+// One OpenAlAudio may be open at a time (OpenAL has one current context per process).
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_backend.h"
+
+namespace engine {
+
+class OpenAlAudio : public AudioBackend {
+public:
+    // Opens `deviceName` (empty: the system's default device). Answers nullptr, with the reason in
+    // `error`, when no device or context can be had.
+    static std::unique_ptr<OpenAlAudio> open(const std::string& deviceName, std::string& error);
+    ~OpenAlAudio() override;
+    OpenAlAudio(const OpenAlAudio&) = delete;
+    OpenAlAudio& operator=(const OpenAlAudio&) = delete;
+
+    std::string_view name() const override { return name_; }
+    VoiceId createVoice(const AudioClip& clip) override;
+    void destroyVoice(VoiceId voice) override;
+    void setParams(VoiceId voice, const VoiceParams& params) override;
+    void play(VoiceId voice) override;
+    void pause(VoiceId voice) override;
+    void stop(VoiceId voice) override;
+    void seek(VoiceId voice, double seconds) override;
+    bool isPlaying(VoiceId voice) const override;
+    double position(VoiceId voice) const override;
+    void setListener(const ListenerParams& listener) override;
+    void update(float) override {}
+
+private:
+    struct Device;  // the OpenAL objects, kept out of this header
+    explicit OpenAlAudio(std::unique_ptr<Device> device);
+
+    std::unique_ptr<Device> device_;
+    std::string name_;
+};
+
+// The game's sound: OpenAL Soft on `deviceName` (empty: the default device). When no device can be
+// opened (a machine without a sound card, CI) the game runs silent on a NullAudio, and says so
+// once in the log.
+std::unique_ptr<AudioBackend> createAudioBackend(const std::string& deviceName = {});
+
+}  // namespace engine
