@@ -1,5 +1,6 @@
 # One static library per source folder; every .cpp in the folder belongs to it.
-# kestrel_module(<target> <folder> [DEPS <targets...>])
+# kestrel_module(<target> <folder> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# PRIVATE_DEPS are libraries only the folder's own sources see (JSON, Bullet, OpenAL, ...).
 function(kestrel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
   # g++ 12 reports false overlaps inside std::string at -O2 and above (its bug 105329).
@@ -9,13 +10,16 @@ function(kestrel_warnings target)
 endfunction()
 
 function(kestrel_module target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
   if(sources)
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    if(ARG_PRIVATE_DEPS)
+      target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_DEPS})
+    endif()
     kestrel_warnings(${target})
   else()
     add_library(${target} INTERFACE)

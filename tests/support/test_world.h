@@ -34,6 +34,7 @@ public:
     engine::Input& input() { return input_; }
     engine::Preferences& preferences() { return preferences_; }
     engine::NullAudio& audio() { return audio_; }
+    engine::AudioSystem& audioSystem() { return audioSystem_; }
 
     engine::GameObject* create(const std::string& name, engine::GameObject* parent = nullptr);
 

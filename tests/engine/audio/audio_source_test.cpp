@@ -19,12 +19,9 @@ namespace {
 
 constexpr double kFrame = TestWorld::kFrameTime;
 
-// A test world whose engine has an audio system on the null backend.
+// The test world's engine has an audio system on the null backend.
 class AudioSourceTest : public testing::Test {
 protected:
-    AudioSourceTest() { world_.engine().addSystem(&system_); }
-    ~AudioSourceTest() override { world_.engine().removeSystem(&system_); }
-
     AudioSource* makeSource(const AudioClip* clip, const std::string& name = "Speaker") {
         auto* source = world_.create(name)->addComponent<AudioSource>();
         source->setClip(clip);
@@ -39,8 +36,7 @@ protected:
     }
 
     TestWorld world_;
-    NullAudio backend_;
-    engine::AudioSystem system_{world_.engine(), backend_};
+    NullAudio& backend_ = world_.audio();
     std::unique_ptr<AudioClip> halfSecond_ = AudioClip::silent("half", 0.5);
     std::unique_ptr<AudioClip> quarter_ = AudioClip::silent("quarter", 0.25);
 };
@@ -64,7 +60,7 @@ TEST_F(AudioSourceTest, PlaysFromTheCallUntilTheClipHasRun) {
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(source->time(), 0.0);
     EXPECT_EQ(backend_.events(EventType::Finish).size(), 1u);
-    EXPECT_EQ(system_.voiceCount(), 0u);  // the device's voice is released
+    EXPECT_EQ(world_.audioSystem().voiceCount(), 0u);  // the device's voice is released
 }
 
 TEST_F(AudioSourceTest, SoundRunsOnTheRealClockWhileTheGameIsFrozen) {
@@ -114,7 +110,7 @@ TEST_F(AudioSourceTest, StopEndsAtOnceAndReleasesTheVoice) {
     world_.step();
     EXPECT_EQ(backend_.events(EventType::Stop).size(), 1u);
     EXPECT_TRUE(backend_.playingVoices().empty());
-    EXPECT_EQ(system_.voiceCount(), 0u);
+    EXPECT_EQ(world_.audioSystem().voiceCount(), 0u);
 }
 
 TEST_F(AudioSourceTest, PlayThenStopInOneFrameNeverReachesTheDevice) {
@@ -303,7 +299,7 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingStopsTheSound) {
     EXPECT_FALSE(deactivated->isPlaying());
     world_.step();
     EXPECT_EQ(backend_.voiceCount(), 0u);
-    EXPECT_EQ(system_.voiceCount(), 0u);
+    EXPECT_EQ(world_.audioSystem().voiceCount(), 0u);
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakePlaysWhenEnabled) {
@@ -412,18 +408,18 @@ TEST_F(AudioSourceTest, SceneLoadReleasesTheOldScenesVoices) {
 }
 
 TEST(AudioSystem, ReleasesItsVoicesWhenItGoes) {
-    TestWorld world;
+    engine::Engine engine;  // a bare engine: the test world brings an audio system of its own
     NullAudio backend;
     auto clip = AudioClip::silent("long", 10);
-    auto* source = world.create("Speaker")->addComponent<AudioSource>();
+    auto* source = engine.scene().createObject("Speaker")->addComponent<AudioSource>();
     source->setClip(clip.get());
     {
-        engine::AudioSystem system(world.engine(), backend);
-        world.engine().addSystem(&system);
+        engine::AudioSystem system(engine, backend);
+        engine.addSystem(&system);
         source->play();
-        world.step();
+        engine.runFrame(TestWorld::kFrameTime);
         EXPECT_EQ(backend.voiceCount(), 1u);
-        world.engine().removeSystem(&system);
+        engine.removeSystem(&system);
     }
     EXPECT_EQ(backend.voiceCount(), 0u);
     EXPECT_FALSE(source->isPlaying());
