@@ -6,7 +6,14 @@
 
 namespace app {
 
+enum class Command {
+    Play,          // run the game
+    CheckContent,  // `kestrel check-content [DIR]`: report every error in the content folder
+};
+
 struct CommandLine {
+    Command command = Command::Play;
+    std::string contentDir = "content";     // the folder check-content reads
     bool headless = false;
     int frames = 600;                       // headless runs stop after this many frames
     std::optional<std::string> dataDir;     // --data-dir

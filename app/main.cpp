@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "engine/assets/check_content.h"
+#include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -28,6 +30,25 @@ size_t countObjects(const engine::Scene& scene) {
     };
     for (const auto& root : scene.roots()) visit(visit, *root);
     return count;
+}
+
+// Every module's content types (components and assets that scene and asset files may name).
+// Each module has one registration function; add its call here when the module arrives.
+void registerContentTypes(engine::TypeRegistry& types) { (void)types; }
+
+// `kestrel check-content [DIR]`: every error on its own line, then a summary; fails on any error.
+int checkContent(const std::string& folder) {
+    registerContentTypes(engine::TypeRegistry::global());
+    engine::ContentCheck check = engine::checkContent(folder);
+    for (const engine::ContentError& error : check.errors) std::printf("%s\n", error.text().c_str());
+    if (!check.ok()) {
+        std::printf("check-content: %zu error%s in %s\n", check.errors.size(), check.errors.size() == 1 ? "" : "s",
+                    folder.c_str());
+        return 1;
+    }
+    std::printf("check-content: %s is fine (%d assets, %d templates, %d scenes)\n", folder.c_str(), check.assets,
+                check.templates, check.scenes);
+    return 0;
 }
 
 int run(const app::CommandLine& options) {
@@ -79,5 +100,6 @@ int main(int argc, char** argv) {
         std::fputs(app::usage(), stdout);
         return 0;
     }
+    if (parsed.options.command == app::Command::CheckContent) return checkContent(parsed.options.contentDir);
     return run(parsed.options);
 }

@@ -121,18 +121,19 @@ void Engine::destroyPending() {
         auto& list = owner.components_;
         list.erase(std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; }));
     }
-    // Only the topmost destroyed objects are detached; their children go with them.
-    std::vector<GameObject*> tops;
+    // Only the topmost destroyed objects are detached (their children go with them): a dead object
+    // in a live parent's child list, or among the roots, is always such a top. Each list is swept
+    // once, so unloading a big scene stays linear.
+    std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
     for (GameObject* object : objects) {
         bool ancestorGoes = false;
         for (const GameObject* o = object->transform_.parent_; o; o = o->transform_.parent_) ancestorGoes |= !o->alive();
-        if (!ancestorGoes && std::find(tops.begin(), tops.end(), object) == tops.end()) tops.push_back(object);
+        if (ancestorGoes) continue;
+        auto* siblings = object->transform_.parent_ ? &object->transform_.parent_->transform_.children_
+                                                    : &object->scene_->roots_;
+        if (std::find(lists.begin(), lists.end(), siblings) == lists.end()) lists.push_back(siblings);
     }
-    for (GameObject* object : tops) {
-        auto& siblings = object->transform_.parent_ ? object->transform_.parent_->transform_.children_
-                                                   : object->scene_->roots_;
-        siblings.erase(std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == object; }));
-    }
+    for (auto* siblings : lists) std::erase_if(*siblings, [](const auto& p) { return !p->alive(); });
     updateList_.compact();
     lateUpdateList_.compact();
     fixedUpdateList_.compact();
@@ -191,6 +192,9 @@ void Engine::endActivationBatch() {
     std::vector<Ref<GameObject>> objects;
     objects.swap(batchObjects_);
     for (const Ref<GameObject>& ref : objects) {
+        if (GameObject* object = ref.get()) object->queuedForActivation_ = false;
+    }
+    for (const Ref<GameObject>& ref : objects) {
         if (GameObject* object = ref.get(); object && object->activeInHierarchy()) activateComponents(*object);
     }
 }
@@ -198,8 +202,10 @@ void Engine::endActivationBatch() {
 void Engine::componentAdded(Component& component) {
     GameObject& object = component.gameObject();
     if (batchDepth_ > 0) {
-        Ref<GameObject> ref(&object);
-        if (std::find(batchObjects_.begin(), batchObjects_.end(), ref) == batchObjects_.end()) batchObjects_.push_back(ref);
+        if (!object.queuedForActivation_) {
+            object.queuedForActivation_ = true;
+            batchObjects_.emplace_back(&object);
+        }
         return;
     }
     if (object.activeInHierarchy()) activateComponents(object);
@@ -280,6 +286,7 @@ void Engine::refreshActiveState(GameObject& root) {
         object->activeInHierarchy_ = active;
         if (active) {
             if (batchDepth_ > 0) {
+                object->queuedForActivation_ = true;
                 batchObjects_.push_back(ref);
             } else {
                 activateComponents(*object);

@@ -83,6 +83,7 @@ private:
     bool activeInHierarchy_ = true;
     bool survivesSceneLoad_ = false;
     bool destroying_ = false;
+    bool queuedForActivation_ = false;  // listed in the open activation batch (a flag, not a search: loads stay linear)
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

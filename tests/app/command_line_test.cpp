@@ -28,3 +28,26 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
     };
     for (const Case& c : cases) EXPECT_EQ(parseCommandLine(c.arguments).error, c.error);
 }
+
+TEST(CommandLine, ReadsTheContentCheck) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string contentDir;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"check-content"}, "content", ""},
+        {{"check-content", "mods/content"}, "mods/content", ""},
+        {{"check-content", "a", "b"}, "a", "check-content takes one content folder, not 'b'"},
+        {{"check-content", "--frames", "3"}, "content", "check-content takes one content folder, not '--frames'"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = parseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.error, c.error);
+        EXPECT_EQ(parsed.options.command, app::Command::CheckContent);
+        EXPECT_EQ(parsed.options.contentDir, c.contentDir);
+    }
+    EXPECT_EQ(parseCommandLine({"--headless"}).options.command, app::Command::Play);
+    // Only the first argument names the command.
+    EXPECT_EQ(parseCommandLine({"--headless", "check-content"}).error, "unknown option 'check-content'");
+}
