@@ -163,8 +163,23 @@ bool Engine::loadPendingScene() {
     beginActivationBatch();
     (*builder)(*scene_);
     endActivationBatch();
-    for (auto& listener : sceneLoaded_) listener(*scene_);
+    // Listeners may add or remove listeners: take a copy, and skip the ones removed meanwhile.
+    std::vector<SceneLoadedListener> listeners = sceneLoaded_;
+    for (const SceneLoadedListener& listener : listeners) {
+        bool stillThere = std::any_of(sceneLoaded_.begin(), sceneLoaded_.end(),
+                                      [&](const SceneLoadedListener& l) { return l.id == listener.id; });
+        if (stillThere) guarded("scene loaded listener", nullptr, [&] { listener.call(*scene_); });
+    }
     return true;
+}
+
+int Engine::addSceneLoadedListener(std::function<void(Scene&)> listener) {
+    sceneLoaded_.push_back({nextListenerId_, std::move(listener)});
+    return nextListenerId_++;
+}
+
+void Engine::removeSceneLoadedListener(int id) {
+    std::erase_if(sceneLoaded_, [id](const SceneLoadedListener& l) { return l.id == id; });
 }
 
 void Engine::unloadScene(Scene& scene) {

@@ -50,7 +50,9 @@ public:
     void setSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
     void loadScene(const std::string& name) { pendingScene_ = name; }
     bool hasPendingSceneLoad() const { return pendingScene_.has_value(); }
-    void addSceneLoadedListener(std::function<void(Scene&)> listener) { sceneLoaded_.push_back(std::move(listener)); }
+    // Answers an id for removeSceneLoadedListener.
+    int addSceneLoadedListener(std::function<void(Scene&)> listener);
+    void removeSceneLoadedListener(int id);
     // Runs a requested load now (also used at start-up).
     bool loadPendingScene();
 
@@ -111,7 +113,12 @@ private:
 
     SceneLoader sceneLoader_;
     std::optional<std::string> pendingScene_;
-    std::vector<std::function<void(Scene&)>> sceneLoaded_;
+    struct SceneLoadedListener {
+        int id;
+        std::function<void(Scene&)> call;
+    };
+    std::vector<SceneLoadedListener> sceneLoaded_;
+    int nextListenerId_ = 1;
 
     Engine* previous_ = nullptr;
 };

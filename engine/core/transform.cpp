@@ -151,7 +151,13 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParentObject;
     if (newParentObject) {
         newParentObject->transform_.children_.push_back(std::move(self));
-        owner_->scene_ = newParentObject->scene_;
+        // The whole subtree now belongs to the parent's scene (it may be the persistent one).
+        Scene* scene = newParentObject->scene_;
+        auto moveToScene = [scene](auto& visit, GameObject& object) -> void {
+            object.scene_ = scene;
+            for (const auto& child : object.transform_.children_) visit(visit, *child);
+        };
+        moveToScene(moveToScene, *owner_);
     } else {
         owner_->scene_->roots_.push_back(std::move(self));
     }

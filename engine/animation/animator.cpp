@@ -1,0 +1,501 @@
+#include "engine/animation/animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+#include <utility>
+
+#include "engine/animation/animator_graph.h"
+#include "engine/animation/animator_listener.h"
+#include "engine/assets/fields.h"
+#include "engine/assets/type_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/error_boundary.h"
+
+namespace engine {
+namespace {
+
+using Type = AnimatorController::ParameterType;
+using Mode = AnimatorController::Condition::Mode;
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// How a log line names what the caller asked for.
+std::string label(int32_t hash, std::string_view name) {
+    return name.empty() ? "with hash " + std::to_string(hash) : quoted(name);
+}
+
+}  // namespace
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
+void Animator::declareFields(Fields<Animator>& f) {
+    f.field("controller", &Animator::controller_).field("speed", &Animator::speed_).field("updateMode", &Animator::updateMode_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controller and parameters.
+
+const AnimatorGraph* Animator::bind() const {
+    if (bound_ && boundTo_ == controller_) return graph_;
+    bound_ = true;
+    boundTo_ = controller_;
+    graph_ = controller_ ? controller_->graph() : nullptr;
+    values_.clear();
+    if (graph_) {
+        for (const AnimatorGraph::Parameter& p : graph_->parameters()) {
+            values_.push_back(Value{p.floatDefault, p.intDefault, p.boolDefault});
+        }
+    }
+    return graph_;
+}
+
+const AnimatorGraph* Animator::prepare() {
+    const AnimatorGraph* graph = bind();
+    if (playbackFor_ != controller_) {
+        playbackFor_ = controller_;
+        entered_ = false;
+        transitioning_ = false;
+        current_ = {};
+    }
+    return graph;
+}
+
+void Animator::setController(const AnimatorController* controller) {
+    if (controller == controller_) return;
+    std::vector<int32_t> left;
+    if (playing()) {
+        left.push_back(hashOf(current_.state));
+        if (transitioning_) left.push_back(hashOf(next_.state));
+    }
+    controller_ = controller;
+    prepare();
+    if (evaluating_) evaluationCut_ = true;
+    reportExits(left);
+}
+
+std::string Animator::describe() const { return "Animator on " + quoted(gameObject().name()); }
+
+void Animator::logOnce(LogLevel level, const std::string& text) const {
+    if (logged_.insert(text).second) log::write(level, text, &gameObject());
+}
+
+const Animator::Value* Animator::parameter(int32_t hash, std::string_view name, Type type) const {
+    const AnimatorGraph* graph = bind();
+    const std::string typeName(enumName(type));
+    if (!graph) {
+        logOnce(LogLevel::Warning, describe() + (controller_ ? " has a controller with errors" : " has no controller") +
+                                       ": no " + typeName + " parameter " + label(hash, name));
+        return nullptr;
+    }
+    std::optional<size_t> index = graph->findParameter(hash);
+    if (!index || (!name.empty() && graph->parameters()[*index].name != name)) {
+        logOnce(LogLevel::Warning, describe() + ": no " + typeName + " parameter " + label(hash, name));
+        return nullptr;
+    }
+    const AnimatorGraph::Parameter& found = graph->parameters()[*index];
+    if (found.type != type) {
+        logOnce(LogLevel::Warning, describe() + ": the parameter " + quoted(found.name) + " is of type " +
+                                       std::string(enumName(found.type)) + ", not " + typeName);
+        return nullptr;
+    }
+    return &values_[*index];
+}
+
+Animator::Value* Animator::parameter(int32_t hash, std::string_view name, Type type) {
+    return const_cast<Value*>(std::as_const(*this).parameter(hash, name, type));
+}
+
+void Animator::setFloat(std::string_view name, float value) {
+    if (Value* v = parameter(stringToHash(name), name, Type::Float)) v->number = value;
+}
+void Animator::setFloat(int32_t hash, float value) {
+    if (Value* v = parameter(hash, {}, Type::Float)) v->number = value;
+}
+void Animator::setInteger(std::string_view name, int32_t value) {
+    if (Value* v = parameter(stringToHash(name), name, Type::Int)) v->integer = value;
+}
+void Animator::setInteger(int32_t hash, int32_t value) {
+    if (Value* v = parameter(hash, {}, Type::Int)) v->integer = value;
+}
+void Animator::setBool(std::string_view name, bool value) {
+    if (Value* v = parameter(stringToHash(name), name, Type::Bool)) v->flag = value;
+}
+void Animator::setBool(int32_t hash, bool value) {
+    if (Value* v = parameter(hash, {}, Type::Bool)) v->flag = value;
+}
+void Animator::setTrigger(std::string_view name) {
+    if (Value* v = parameter(stringToHash(name), name, Type::Trigger)) v->flag = true;
+}
+void Animator::setTrigger(int32_t hash) {
+    if (Value* v = parameter(hash, {}, Type::Trigger)) v->flag = true;
+}
+void Animator::resetTrigger(std::string_view name) {
+    if (Value* v = parameter(stringToHash(name), name, Type::Trigger)) v->flag = false;
+}
+void Animator::resetTrigger(int32_t hash) {
+    if (Value* v = parameter(hash, {}, Type::Trigger)) v->flag = false;
+}
+
+float Animator::getFloat(std::string_view name) const {
+    const Value* v = parameter(stringToHash(name), name, Type::Float);
+    return v ? v->number : 0.0f;
+}
+float Animator::getFloat(int32_t hash) const {
+    const Value* v = parameter(hash, {}, Type::Float);
+    return v ? v->number : 0.0f;
+}
+int32_t Animator::getInteger(std::string_view name) const {
+    const Value* v = parameter(stringToHash(name), name, Type::Int);
+    return v ? v->integer : 0;
+}
+int32_t Animator::getInteger(int32_t hash) const {
+    const Value* v = parameter(hash, {}, Type::Int);
+    return v ? v->integer : 0;
+}
+bool Animator::getBool(std::string_view name) const {
+    const Value* v = parameter(stringToHash(name), name, Type::Bool);
+    return v && v->flag;
+}
+bool Animator::getBool(int32_t hash) const {
+    const Value* v = parameter(hash, {}, Type::Bool);
+    return v && v->flag;
+}
+bool Animator::isTriggerSet(std::string_view name) const {
+    const Value* v = parameter(stringToHash(name), name, Type::Trigger);
+    return v && v->flag;
+}
+bool Animator::isTriggerSet(int32_t hash) const {
+    const Value* v = parameter(hash, {}, Type::Trigger);
+    return v && v->flag;
+}
+
+bool Animator::hasParameter(std::string_view name) const {
+    const AnimatorGraph* graph = bind();
+    std::optional<size_t> index = graph ? graph->findParameter(stringToHash(name)) : std::nullopt;
+    return index && graph->parameters()[*index].name == name;
+}
+
+bool Animator::hasParameter(int32_t hash) const {
+    const AnimatorGraph* graph = bind();
+    return graph && graph->findParameter(hash).has_value();
+}
+
+// ---------------------------------------------------------------------------------------------
+// States.
+
+int32_t Animator::hashOf(size_t state) const { return graph_->states()[state].hash; }
+
+Animator::StateInfo Animator::infoOf(const Playing& playing) const {
+    const AnimatorGraph::State& state = graph_->states()[playing.state];
+    return StateInfo{state.name, state.hash, playing.time, state.length, state.loop};
+}
+
+Animator::StateInfo Animator::currentState() const {
+    const AnimatorGraph* graph = bind();
+    if (!graph) return {};
+    // Before the first evaluation: the state it will start in.
+    return playing() ? infoOf(current_) : infoOf(Playing{graph->defaultState(), 0});
+}
+
+Animator::StateInfo Animator::nextState() const {
+    if (!bind() || !playing() || !transitioning_) return {};
+    return infoOf(next_);
+}
+
+bool Animator::hasState(std::string_view name) const {
+    const AnimatorGraph* graph = bind();
+    std::optional<size_t> index = graph ? graph->findState(stringToHash(name)) : std::nullopt;
+    return index && graph->states()[*index].name == name;
+}
+
+bool Animator::hasState(int32_t hash) const {
+    const AnimatorGraph* graph = bind();
+    return graph && graph->findState(hash).has_value();
+}
+
+void Animator::play(std::string_view stateName, double normalizedTime) {
+    playState(stringToHash(stateName), stateName, normalizedTime);
+}
+
+void Animator::play(int32_t stateHash, double normalizedTime) { playState(stateHash, {}, normalizedTime); }
+
+void Animator::playState(int32_t stateHash, std::string_view name, double normalizedTime) {
+    const AnimatorGraph* graph = prepare();
+    if (!graph) {
+        logOnce(LogLevel::Error, describe() + (controller_ ? " has a controller with errors" : " has no controller") +
+                                     ": can't play the state " + label(stateHash, name));
+        return;
+    }
+    std::optional<size_t> index = graph->findState(stateHash);
+    if (!index || (!name.empty() && graph->states()[*index].name != name)) {
+        logOnce(LogLevel::Error, describe() + ": no state " + label(stateHash, name));
+        return;
+    }
+    std::vector<int32_t> left;
+    if (entered_) {
+        left.push_back(hashOf(current_.state));
+        if (transitioning_) left.push_back(hashOf(next_.state));
+    }
+    current_ = Playing{*index, normalizedTime > 0 ? normalizedTime : 0};
+    transitioning_ = false;
+    entered_ = true;
+    if (evaluating_) evaluationCut_ = true;
+    notifyListeners(hashOf(*index), true);
+    reportExits(left);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Evaluation.
+
+void Animator::lateUpdate() {
+    const Time& clock = gameObject().engine().time();
+    evaluate(updateMode_ == UpdateMode::Normal ? clock.deltaTime
+                                               : std::min(clock.unscaledDeltaTime, Time::kMaximumDeltaTime));
+}
+
+void Animator::evaluate(float deltaTime) {
+    if (evaluating_) return;  // a receiver asked for an evaluation inside this one
+    if (!prepare()) return;
+    evaluating_ = true;
+    evaluationCut_ = false;
+    run(deltaTime);
+    evaluating_ = false;
+    evaluationCut_ = false;
+}
+
+void Animator::run(float deltaTime) {
+    const AnimatorGraph& graph = *graph_;
+    if (!entered_) {
+        current_ = Playing{graph.defaultState(), 0};
+        entered_ = true;
+        notifyListeners(hashOf(current_.state), true);
+        if (cut()) return;
+    }
+    double remaining = static_cast<double>(deltaTime) * speed_;
+    if (!(remaining > 0)) return;
+
+    for (int pass = 0; pass < kMaximumStepsPerEvaluation; ++pass) {
+        if (tryTransition() && cut()) return;
+        if (!(remaining > 0)) return;
+
+        // Play up to the first point where something happens: the crossfade ends, or the state
+        // that decides (the destination during a crossfade) reaches the exit time of a
+        // transition that could then be taken.
+        double step = remaining;
+        if (transitioning_) step = std::min(step, transitionDuration_ - transitionElapsed_);
+        double exitPoint = 0;
+        bool stopsAtExit = false;
+        const bool decidingIsNext = transitioning_;
+        if (!transitioning_ || transitionCanInterrupt_) {
+            const Playing& deciding = decidingIsNext ? next_ : current_;
+            const AnimatorGraph::State& state = graph.states()[deciding.state];
+            const double rate = state.speed / state.length;  // normalised time per second
+            if (rate > 0) {
+                for (size_t t : state.transitions) {
+                    const AnimatorGraph::Transition& transition = graph.transitions()[t];
+                    if (!transition.hasExitTime || deciding.time >= transition.exitTime) continue;
+                    if (!eligible(t, deciding)) continue;
+                    const double until = (transition.exitTime - deciding.time) / rate;
+                    if (until <= step) {
+                        step = until;
+                        exitPoint = transition.exitTime;
+                        stopsAtExit = true;
+                    }
+                }
+            }
+        }
+        const bool endsCrossfade = transitioning_ && transitionDuration_ - transitionElapsed_ <= step;
+
+        advance(current_, step, stopsAtExit && !decidingIsNext ? &exitPoint : nullptr);
+        if (cut()) return;
+        if (transitioning_) {
+            advance(next_, step, stopsAtExit && decidingIsNext ? &exitPoint : nullptr);
+            if (cut()) return;
+            transitionElapsed_ += step;
+        }
+        remaining -= step;
+        if (endsCrossfade) {
+            finishTransition();
+            if (cut()) return;
+        }
+    }
+}
+
+bool Animator::eligible(size_t index, const Playing& deciding) const {
+    const AnimatorGraph::Transition& transition = graph_->transitions()[index];
+    if (transition.fromAnyState && !transition.canTransitionToSelf && transition.to == deciding.state) return false;
+    for (const AnimatorGraph::Condition& condition : transition.conditions) {
+        const Value& value = values_[condition.parameter];
+        const Type type = graph_->parameters()[condition.parameter].type;
+        const double number = type == Type::Int ? static_cast<double>(value.integer) : static_cast<double>(value.number);
+        bool holds = false;
+        switch (condition.mode) {
+            case Mode::If: holds = value.flag; break;
+            case Mode::IfNot: holds = !value.flag; break;
+            case Mode::Greater: holds = number > condition.threshold; break;
+            case Mode::Less: holds = number < condition.threshold; break;
+            case Mode::Equals: holds = number == condition.threshold; break;
+            case Mode::NotEquals: holds = number != condition.threshold; break;
+        }
+        if (!holds) return false;
+    }
+    return true;
+}
+
+bool Animator::tryTransition() {
+    if (transitioning_ && !transitionCanInterrupt_) return false;
+    const Playing& deciding = transitioning_ ? next_ : current_;
+    for (size_t t : graph_->states()[deciding.state].transitions) {
+        const AnimatorGraph::Transition& transition = graph_->transitions()[t];
+        if (transition.hasExitTime && deciding.time < transition.exitTime) continue;
+        if (!eligible(t, deciding)) continue;
+        startTransition(t);
+        return true;
+    }
+    return false;
+}
+
+void Animator::startTransition(size_t index) {
+    const AnimatorGraph::Transition& transition = graph_->transitions()[index];
+    for (const AnimatorGraph::Condition& condition : transition.conditions) {
+        if (graph_->parameters()[condition.parameter].type == Type::Trigger) values_[condition.parameter].flag = false;
+    }
+    // States are changed first, then reported: a listener sees the new playback.
+    std::vector<int32_t> left;
+    if (transitioning_) {
+        // An interruption: the crossfade under way ends at once.
+        left.push_back(hashOf(current_.state));
+        current_ = next_;
+        transitioning_ = false;
+    }
+    const Playing target{transition.to, 0};
+    if (transition.duration > 0) {
+        next_ = target;
+        transitioning_ = true;
+        transitionElapsed_ = 0;
+        transitionDuration_ = transition.duration;
+        transitionCanInterrupt_ = transition.canInterrupt;
+    } else {
+        left.push_back(hashOf(current_.state));
+        current_ = target;
+    }
+    notifyListeners(hashOf(transition.to), true);
+    reportExits(left);
+}
+
+void Animator::finishTransition() {
+    const int32_t left = hashOf(current_.state);
+    current_ = next_;
+    transitioning_ = false;
+    notifyListeners(left, false);
+}
+
+void Animator::advance(Playing& playing, double seconds, const double* endAt) {
+    const AnimatorGraph::State& state = graph_->states()[playing.state];
+    const double from = playing.time;
+    const double to = endAt ? *endAt : from + seconds * state.speed / state.length;
+    playing.time = to;
+    if (to > from) fireEvents(playing.state, from, to);
+}
+
+void Animator::fireEvents(size_t index, double from, double to) {
+    const AnimatorGraph::State& state = graph_->states()[index];
+    if (state.events.empty()) return;
+    // An event crosses when its time lies in (from, to]; the very start of a state counts, so
+    // an event at 0 fires on the state's first step.
+    const bool fromStart = from == 0;
+    auto crosses = [&](double at) { return (at > from || (fromStart && at == 0)) && at <= to; };
+    if (!state.loop) {
+        for (const AnimatorGraph::ClipEvent& event : state.events) {
+            if (!crosses(event.at)) continue;
+            sendClipEvent(event.operation, event.argument);
+            if (cut()) return;
+        }
+        return;
+    }
+    double loop = std::floor(from);
+    const double last = std::floor(to);
+    if (last - loop > kMaximumLoopsPerStep) loop = last - kMaximumLoopsPerStep;
+    for (; loop <= last; ++loop) {
+        for (const AnimatorGraph::ClipEvent& event : state.events) {
+            const double at = loop + event.at;
+            if (at > to) break;
+            if (!crosses(at)) continue;
+            sendClipEvent(event.operation, event.argument);
+            if (cut()) return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deliveries.
+
+void Animator::reportExits(const std::vector<int32_t>& hashes) {
+    for (int32_t hash : hashes) notifyListeners(hash, false);
+}
+
+void Animator::sendStateEnter(int32_t stateHash) { notifyListeners(stateHash, true); }
+void Animator::sendStateExit(int32_t stateHash) { notifyListeners(stateHash, false); }
+
+void Animator::notifyListeners(int32_t stateHash, bool enter) {
+    if (!alive()) return;
+    std::vector<AnimatorListener*> found;
+    gameObject().getComponents(found);
+    // Refs: a listener destroyed by an earlier one is skipped.
+    std::vector<Ref<AnimatorListener>> listeners(found.begin(), found.end());
+    for (const Ref<AnimatorListener>& ref : listeners) {
+        AnimatorListener* listener = ref.get();
+        if (!listener) continue;
+        if (enter) {
+            guarded("onStateEnter", &gameObject(), [&] { listener->onStateEnter(*this, stateHash); });
+        } else {
+            guarded("onStateExit", &gameObject(), [&] { listener->onStateExit(*this, stateHash); });
+        }
+    }
+}
+
+void Animator::sendClipEvent(std::string_view operation, std::string_view argument) {
+    if (!alive()) return;
+    struct Call {
+        Ref<Component> target;
+        const ComponentType* type;
+        const OperationInfo* operation;
+    };
+    std::vector<Call> calls;  // found first: a receiver may add components
+    const TypeRegistry& types = TypeRegistry::global();
+    for (const auto& component : gameObject().components()) {
+        if (!component->alive()) continue;
+        const ComponentType* type = types.componentOf(*component);
+        if (!type) continue;
+        if (const OperationInfo* found = type->fields().findOperation(operation)) {
+            calls.push_back(Call{Ref<Component>(component.get()), type, found});
+        }
+    }
+    if (calls.empty()) {
+        logOnce(LogLevel::Error, "No component on " + quoted(gameObject().name()) + " has the operation " +
+                                     quoted(operation) + " that a clip event calls");
+        return;
+    }
+    const std::string where = "clip event " + quoted(operation);
+    for (const Call& call : calls) {
+        Component* target = call.target.get();
+        if (!target) continue;
+        const std::type_info* parameter = call.operation->parameter();
+        if (!parameter) {
+            guarded(where, &gameObject(), [&] { call.operation->invoke(*target, nullptr); });
+        } else if (*parameter == typeid(std::string)) {
+            const std::string text(argument);
+            guarded(where, &gameObject(), [&] { call.operation->invoke(*target, &text); });
+        } else if (*parameter == typeid(std::string_view)) {
+            const std::string_view text = argument;
+            guarded(where, &gameObject(), [&] { call.operation->invoke(*target, &text); });
+        } else {
+            logOnce(LogLevel::Error, "The operation " + quoted(operation) + " of " + call.type->name() + " takes " +
+                                         call.operation->parameterKind() + "; a clip event passes a text or nothing");
+        }
+    }
+}
+
+}  // namespace engine
