@@ -190,6 +190,7 @@ const Asset* AssetDatabase::findAsset(std::string_view path, std::string& proble
                 context.error("unknown field; " + kind + " assets have: " + type->fields().fieldNames());
             }
         }
+        if (errors.empty()) type->check(*slot.asset, context);
     }
     slot.status = errors.empty() ? State::Status::Ready : State::Status::Failed;
     slot.problem = "asset " + inQuotes(path) + " has errors";

@@ -71,6 +71,9 @@ public:
         const FieldList* fields;
         std::unique_ptr<Asset> (*create)();
         void* (*owner)(Asset*);
+        // Checks across fields once they all read cleanly (a transition naming a state that
+        // exists); nullptr for types without a `void check(ReadContext&) const`.
+        void (*check)(const Asset&, ReadContext&) = nullptr;
     };
     explicit AssetType(Recipe recipe) : recipe_(std::move(recipe)) {}
 
@@ -80,6 +83,9 @@ public:
     const FieldList& fields() const { return *recipe_.fields; }
     std::unique_ptr<Asset> create() const { return recipe_.create(); }
     void* fieldOwner(Asset& asset) const { return recipe_.owner(&asset); }
+    void check(const Asset& asset, ReadContext& context) const {
+        if (recipe_.check) recipe_.check(asset, context);
+    }
 
 private:
     Recipe recipe_;
@@ -109,9 +115,13 @@ public:
     const AssetType& registerAsset(std::string kind) {
         static_assert(std::is_base_of_v<Asset, T>, "registerAsset takes an Asset type");
         static_assert(std::is_default_constructible_v<T>, "content creates assets with their default constructor");
-        return add(AssetType::Recipe{std::move(kind), typeid(T), &declaredFields<T>(),
-                                     []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); },
-                                     [](Asset* asset) -> void* { return static_cast<T*>(asset); }});
+        AssetType::Recipe recipe{std::move(kind), typeid(T), &declaredFields<T>(),
+                                 []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); },
+                                 [](Asset* asset) -> void* { return static_cast<T*>(asset); }};
+        if constexpr (requires(const T& asset, ReadContext& context) { asset.check(context); }) {
+            recipe.check = [](const Asset& asset, ReadContext& context) { static_cast<const T&>(asset).check(context); };
+        }
+        return add(std::move(recipe));
     }
 
     const ComponentType* component(std::string_view name) const;

@@ -116,9 +116,9 @@ TEST(AnimatorControllerContent, CrossReferenceErrorsNameTheFileAndField) {
             {"to": "Walk", "hasExitTime": true, "exitTime": -1},
             {"from": "Walk", "to": "Idle"}]})");
     engine::AssetDatabase database(content.root(), content.types);
-    testing_support::TestWorld world;
-    const AnimatorController* bad = database.load<AnimatorController>("animators/bad");
-    ASSERT_NE(bad, nullptr);  // every field reads; the names between them are checked next
+    database.setLogErrors(false);
+    // Every field reads, but the names between them don't agree: the file is refused whole.
+    EXPECT_EQ(database.load<AnimatorController>("animators/bad"), nullptr);
 
     const std::string file = database.displayPath("assets", "animators/bad");
     const std::vector<std::string> expected = {
@@ -138,15 +138,31 @@ TEST(AnimatorControllerContent, CrossReferenceErrorsNameTheFileAndField) {
         file + ": transitions[3].exitTime: an exit time is 0 or more, got -1",
         file + ": transitions[4].conditions: a transition without an exit time needs a condition (it would fire every frame)",
     };
-    EXPECT_EQ(texts(bad->check(file)), expected);
+    EXPECT_EQ(texts(database.errors()), expected);
+}
 
-    // At first use the same errors are logged once, and the controller plays nothing.
+TEST(AnimatorControllerContent, AControllerWithErrorsBuiltInCodePlaysNothing) {
+    testing_support::TestWorld world;
+    AnimatorController broken;
+    broken.states.push_back({"Idle", 1, false, 1, {}});
+    AnimatorController::Transition toNowhere;
+    toNowhere.from = "Idle";
+    toNowhere.to = "Rnu";
+    toNowhere.hasExitTime = true;
+    broken.transitions.push_back(toNowhere);
+    const AnimatorController* bad = &broken;
+    // At first use the errors are logged once, and the controller plays nothing.
     engine::GameObject* hero = world.create("Hero");
     Animator* animator = hero->addComponent<Animator>();
     animator->setController(bad);
     world.step(3);
     EXPECT_EQ(bad->graph(), nullptr);
-    EXPECT_EQ(world.log().count("assets/animators/bad.json: transitions[0].to: unknown state \"Rnu\"; states: Idle, Walk"), 1u);
+    const auto& lines = world.log().messages();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const engine::LogMessage& m) {
+                                return m.text.ends_with("transitions[0].to: unknown state \"Rnu\"; states: Idle");
+                            }),
+              1);
     EXPECT_FALSE(animator->currentState().valid());
     animator->play("Idle");
     EXPECT_TRUE(world.log().contains("Animator on \"Hero\" has a controller with errors: can't play the state \"Idle\""));
