@@ -1,0 +1,27 @@
+#pragma once
+// AnimationEventAction: turns a named event of an animation clip into level-data actions. The
+// clip calls animationEventAction(name); `onEvent` runs when the name equals `animationName`
+// exactly (letter case included).
+#include <string>
+
+#include "engine/core/action_list.h"
+#include "engine/core/component.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
+
+namespace game {
+
+class AnimationEventAction : public engine::Component {
+public:
+    std::string animationName;
+    engine::ActionList<> onEvent;
+
+    void animationEventAction(const std::string& name);
+
+    static void declareFields(engine::Fields<AnimationEventAction>& f);
+};
+
+}  // namespace game
