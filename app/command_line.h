@@ -18,6 +18,10 @@ struct CommandLine {
     int frames = 600;                       // headless runs stop after this many frames
     std::optional<std::string> dataDir;     // --data-dir
     std::optional<std::string> inputScript; // --input: scripted touches for headless runs
+    std::optional<std::string> scene;       // --scene: the scene to start in (content/scenes/NAME.json)
+    std::optional<std::string> screenshot;  // --screenshot: a headless run draws its last frame into this PNG
+    int width = 1280;                       // --size WxH: the window, or the screenshot
+    int height = 720;
     bool help = false;
 };
 

@@ -1,13 +1,22 @@
 // kestrel: starts the game. Headless runs step a fixed number of frames at a fixed frame time,
 // which is how tests and tools drive the whole game.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
+#include "engine/assets/asset_database.h"
 #include "engine/assets/check_content.h"
+#include "engine/assets/scene_manager.h"
 #include "engine/assets/type_registry.h"
+#include "engine/backends/sdl_gl/gl_renderer.h"
+#include "engine/backends/sdl_gl/gl_window.h"
+#include "engine/backends/sdl_gl/png_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -16,6 +25,7 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/screen.h"
 
 namespace {
 
@@ -51,6 +61,48 @@ int checkContent(const std::string& folder) {
     return 0;
 }
 
+// The window and its renderer: a real window to play in, or, for a headless run that wants a
+// picture, a hidden offscreen one (SDL_VIDEODRIVER=offscreen unless the caller chose a driver).
+struct Display {
+    std::unique_ptr<engine::GlWindow> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+};
+
+std::optional<Display> openDisplay(const app::CommandLine& options, std::string& error) {
+    const bool offscreen = options.headless;
+    if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.hidden = offscreen;
+    windowOptions.resizable = !offscreen;
+    windowOptions.vsync = !offscreen;
+    Display display;
+    display.window = engine::GlWindow::open(windowOptions, error);
+    if (!display.window) return std::nullopt;
+    engine::RendererOptions rendererOptions;
+    rendererOptions.fontFile = options.contentDir + "/fonts/DejaVuSans.ttf";
+    display.renderer = engine::GlRenderer::create(*display.window, rendererOptions, error);
+    if (!display.renderer) return std::nullopt;
+    display.renderer->setDrawsToWindow(!offscreen);
+    return display;
+}
+
+// Scripted input with the screen's size reported first, so scripted touches and drawing agree.
+class SizedScript final : public engine::InputSource {
+public:
+    explicit SizedScript(engine::InputSource& script) : script_(script) {}
+    void poll(double unscaledTime, engine::InputEvents& out) override {
+        if (first_) out.push_back(engine::InputEvent::screenSize(engine::Screen::width(), engine::Screen::height()));
+        first_ = false;
+        script_.poll(unscaledTime, out);
+    }
+
+private:
+    engine::InputSource& script_;
+    bool first_ = true;
+};
+
 int run(const app::CommandLine& options) {
     engine::DataFolder dataFolder = engine::resolveDataFolder(options.dataDir);
     if (!dataFolder.ok()) engine::log::warning("Data folder unavailable: " + dataFolder.error);
@@ -75,13 +127,72 @@ int run(const app::CommandLine& options) {
         input.setSource(script.get());
     }
 
-    if (!options.headless) {
-        engine::log::info("No window backend is built yet: running headless");
+    // --scene NAME: the content's scene, through the scene manager (which stays the engine's loader).
+    std::unique_ptr<engine::AssetDatabase> database;
+    std::unique_ptr<engine::SceneManager> scenes;
+    if (options.scene) {
+        registerContentTypes(engine::TypeRegistry::global());
+        database = std::make_unique<engine::AssetDatabase>(options.contentDir);
+        scenes = std::make_unique<engine::SceneManager>(engine, *database);
+        engine.loadScene(*options.scene);
+        if (!engine.loadPendingScene()) {
+            std::fprintf(stderr, "kestrel: scene '%s' could not be loaded (see the log above)\n", options.scene->c_str());
+            return 2;
+        }
     }
-    for (int frame = 0; frame < options.frames; ++frame) engine.runFrame(kHeadlessFrameTime);
 
-    std::printf("kestrel: %d frames, %.2f s game time, scene '%s', %zu objects\n", options.frames,
-                engine.time().time, engine.scene().name().c_str(), countObjects(engine.scene()));
+    // Headless runs without a picture need no window, SDL or GL at all.
+    std::optional<Display> display;
+    std::unique_ptr<SizedScript> sizedScript;
+    if (!options.headless || options.screenshot) {
+        std::string error;
+        display = openDisplay(options, error);
+        if (!display) {
+            std::fprintf(stderr, "kestrel: no window: %s\n", error.c_str());
+            return 2;
+        }
+        engine.addSystem(display->renderer.get());
+        if (script) {
+            sizedScript = std::make_unique<SizedScript>(*script);
+            input.setSource(sizedScript.get());
+        } else if (!options.headless) {
+            input.setSource(display->window.get());
+        }
+    }
+
+    int frames = 0;
+    if (options.headless) {
+        for (; frames < options.frames; ++frames) {
+            // Only the last frame is drawn, offscreen, into the picture.
+            if (display && frames == options.frames - 1) display->renderer->captureNextFrame(options.width, options.height);
+            engine.runFrame(kHeadlessFrameTime);
+        }
+        if (display) {
+            const engine::RgbaImage picture = options.frames > 0 ? display->renderer->capturedImage()
+                                                                 : display->renderer->renderToImage(options.width, options.height);
+            std::string error;
+            if (!engine::writePng(*options.screenshot, picture, error)) {
+                std::fprintf(stderr, "kestrel: %s\n", error.c_str());
+                return 1;
+            }
+        }
+    } else {
+        // Real time until the window asks to quit, at most about 60 frames a second (some drivers
+        // claim vsync and do not wait, so the loop paces itself as well).
+        using Clock = std::chrono::steady_clock;
+        constexpr auto kFramePeriod = std::chrono::microseconds(16667);
+        auto last = Clock::now();
+        while (!display->window->quitRequested()) {
+            const auto now = Clock::now();
+            engine.runFrame(std::chrono::duration<float>(now - last).count());
+            last = now;
+            ++frames;
+            std::this_thread::sleep_until(now + kFramePeriod);
+        }
+    }
+
+    std::printf("kestrel: %d frames, %.2f s game time, scene '%s', %zu objects\n", frames, engine.time().time,
+                engine.scene().name().c_str(), countObjects(engine.scene()));
     engine::setInput(nullptr);
     engine::setAnalytics(nullptr);
     return 0;

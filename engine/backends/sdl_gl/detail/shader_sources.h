@@ -1,0 +1,22 @@
+#pragma once
+// The backend's GLSL programs. Private to the backend.
+namespace engine::sdl_gl::shaders {
+
+// Meshes: lit (ambient, up to four lights, fog) or unlit, colour times texture times vertex colour.
+// Attributes: 0 position, 1 normal, 2 uv, 3 colour.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+inline constexpr int kMaxLights = 4;
+
+// Interface graphics, text and particles: colour-per-vertex quads with one texture.
+// Attributes: 0 position, 2 uv, 3 colour. u_mode: 0 texture, 1 text (alpha from the red channel),
+// 2 soft round particle.
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+
+// Full-screen passes drawn as one triangle without vertex data.
+extern const char* const kFullScreenVertex;
+extern const char* const kSkyFragment;    // the sky gradient
+extern const char* const kGradeFragment;  // exposure, contrast, saturation, tint, vignette
+
+}  // namespace engine::sdl_gl::shaders

@@ -1,0 +1,93 @@
+#pragma once
+// GlRenderer: draws the running engine's scene with OpenGL, as the drawing step of the frame.
+//
+// Each frame: every enabled camera, lowest depth first (ties in enable order), into its target
+// texture or the window, within its rectangle, after clearing as its clear flags say (the sky of
+// RenderSettings, the background colour, depth only, or nothing). A camera draws the enabled
+// renderers on the layers of its culling mask that lie within their layer's cull distance and
+// inside its view: opaque materials first (front to back), then transparent ones (render queue
+// above 2500, back to front, blended), then particles as soft camera-facing quads, then the
+// interface canvases it shows (camera and world canvases). Lit materials get the ambient light,
+// up to four lights (directional, point, spot) and fog; shaders named "Unlit/...", "UI/...",
+// "Sprites/...", "Particles/..." are unlit. Materials give "_Color", "_MainTex" and its
+// "_MainTex_ST" tiling and offset, and "_Cull" (0 none, 1 front, 2 back: the default).
+//
+// After the cameras, when the main camera's post-processing is on (an enabled PostProcessLayer)
+// and the blend has colour grading or a vignette, the picture goes through the colour grade
+// (exposure, contrast, saturation, tint, vignette). Overlay canvases are drawn last, over
+// everything, by sorting order.
+//
+// Sky material: "_SkyColor" above, "_HorizonColor" at the horizon and "_GroundColor" below; a
+// material with none of them draws its "_Color" everywhere.
+//
+// The renderer needs the window's GL context current; it must go before the window.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/backends/sdl_gl/rgba_image.h"
+#include "engine/core/engine_system.h"
+
+namespace engine {
+
+class GlWindow;
+
+struct RendererOptions {
+    // The interface font: DejaVu Sans from the game's content.
+    std::filesystem::path fontFile = "content/fonts/DejaVuSans.ttf";
+};
+
+class GlRenderer final : public EngineSystem {
+public:
+    // What the last frame drew, for diagnostics and tests.
+    struct FrameStats {
+        int cameras = 0;
+        int meshDraws = 0;      // submeshes drawn, over all cameras
+        int particles = 0;
+        int graphics = 0;       // interface graphics drawn
+        int glyphs = 0;
+        bool colorGraded = false;
+    };
+
+    // Draws with `window`'s context. nullptr, with the reason in `error`, when the programs do
+    // not build. A font that cannot be read is logged, and text then draws nothing.
+    static std::unique_ptr<GlRenderer> create(GlWindow& window, const RendererOptions& options, std::string& error);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Whether render() draws into the window (a headless run that only wants the last frame's
+    // picture turns it off).
+    bool drawsToWindow() const { return drawsToWindow_; }
+    void setDrawsToWindow(bool draws) { drawsToWindow_ = draws; }
+
+    // The next render() also draws the frame offscreen at this size and keeps the picture.
+    void captureNextFrame(int width, int height);
+    // The last picture captured (empty until there is one).
+    const RgbaImage& capturedImage() const { return captured_; }
+
+    // Draws the running engine's scene now into an offscreen picture of this size and reads it
+    // back. Screen reports that size while it draws (canvases are laid out for it), then the
+    // window's size again.
+    RgbaImage renderToImage(int width, int height);
+
+    // The frame's drawing step.
+    void render() override;
+
+    const FrameStats& lastFrameStats() const { return stats_; }
+
+private:
+    struct Passes;  // the GL side
+    explicit GlRenderer(GlWindow& window, std::unique_ptr<Passes> passes);
+    void drawFrame(int width, int height, unsigned framebuffer);
+
+    GlWindow* window_;
+    std::unique_ptr<Passes> passes_;
+    bool drawsToWindow_ = true;
+    std::optional<std::pair<int, int>> captureSize_;
+    RgbaImage captured_;
+    FrameStats stats_;
+};
+
+}  // namespace engine

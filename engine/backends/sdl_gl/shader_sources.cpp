@@ -1,0 +1,217 @@
+#include "engine/backends/sdl_gl/detail/shader_sources.h"
+
+namespace engine::sdl_gl::shaders {
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_model;
+uniform mat4 u_normalMatrix;
+uniform mat4 u_viewProjection;
+uniform vec4 u_mainTexST;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = mat3(u_normalMatrix) * a_normal;
+    v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
+    v_color = a_color;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_mainTex;
+uniform vec4 u_color;
+uniform int u_lit;
+uniform vec3 u_cameraPosition;
+// Ambient: sky from above, equator from the sides, ground from below (all sky when flat).
+uniform vec4 u_ambientSky;
+uniform vec4 u_ambientEquator;
+uniform vec4 u_ambientGround;
+// Lights: xyz position (point, spot) or direction towards the light (directional); w 0 directional,
+// 1 point, 2 spot. Colour: rgb times intensity, a the range. Spot: xyz the direction it shines,
+// w the cosine of half its cone.
+uniform int u_lightCount;
+uniform vec4 u_lightPosition[4];
+uniform vec4 u_lightColor[4];
+uniform vec4 u_lightSpot[4];
+// Fog: 0 off, 1 linear, 2 exponential, 3 exponential squared; params start, end, density.
+uniform int u_fogMode;
+uniform vec3 u_fogParams;
+uniform vec4 u_fogColor;
+out vec4 o_color;
+
+vec3 ambient(vec3 n) {
+    return n.y >= 0.0 ? mix(u_ambientEquator.rgb, u_ambientSky.rgb, n.y)
+                      : mix(u_ambientEquator.rgb, u_ambientGround.rgb, -n.y);
+}
+
+float fogFactor(float d) {
+    if (u_fogMode == 1) {
+        if (u_fogParams.y <= u_fogParams.x) return d < u_fogParams.x ? 1.0 : 0.0;
+        return clamp((u_fogParams.y - d) / (u_fogParams.y - u_fogParams.x), 0.0, 1.0);
+    }
+    if (u_fogMode == 2) return exp(-d * u_fogParams.z);
+    if (u_fogMode == 3) { float x = d * u_fogParams.z; return exp(-x * x); }
+    return 1.0;
+}
+
+void main() {
+    vec4 albedo = texture(u_mainTex, v_uv) * u_color * v_color;
+    vec3 rgb = albedo.rgb;
+    if (u_lit == 1) {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 light = ambient(n);
+        for (int i = 0; i < u_lightCount; ++i) {
+            vec3 toLight;
+            float attenuation = 1.0;
+            if (u_lightPosition[i].w == 0.0) {
+                toLight = u_lightPosition[i].xyz;
+            } else {
+                vec3 offset = u_lightPosition[i].xyz - v_world;
+                float d = length(offset);
+                toLight = offset / max(d, 1e-4);
+                float range = max(u_lightColor[i].a, 1e-4);
+                float r = clamp(d / range, 0.0, 1.0);
+                attenuation = (1.0 - r * r) * (1.0 - r * r) / (1.0 + 25.0 * r * r);
+                if (u_lightPosition[i].w == 2.0) {
+                    float cosAngle = dot(-toLight, u_lightSpot[i].xyz);
+                    float edge = u_lightSpot[i].w;
+                    attenuation *= smoothstep(edge, mix(edge, 1.0, 0.2), cosAngle);
+                }
+            }
+            light += u_lightColor[i].rgb * max(dot(n, toLight), 0.0) * attenuation;
+        }
+        rgb = albedo.rgb * light;
+    }
+    if (u_fogMode != 0) rgb = mix(u_fogColor.rgb, rgb, fogFactor(length(v_world - u_cameraPosition)));
+    o_color = vec4(rgb, albedo.a);
+}
+)";
+
+const char* const kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_modelViewProjection;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_local;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_local = a_position.xy;
+    gl_Position = u_modelViewProjection * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_local;
+uniform sampler2D u_texture;
+uniform int u_mode;
+// Radial fill of an image: the rectangle (x, y, width, height) in the element's space, the
+// centre in 0..1 of it, the angle where the sweep starts and its range (radians), and the part
+// shown; u_fillRange 0 draws everything.
+uniform vec4 u_fillRect;
+uniform vec2 u_fillCenter;
+uniform float u_fillStart;
+uniform float u_fillRange;
+uniform float u_fillAmount;
+uniform float u_fillDirection;
+out vec4 o_color;
+const float kTwoPi = 6.28318530718;
+void main() {
+    vec4 color = v_color;
+    if (u_mode == 1) {
+        color.a *= texture(u_texture, v_uv).r;
+    } else if (u_mode == 2) {
+        float r = length(v_uv * 2.0 - 1.0);
+        color.a *= 1.0 - smoothstep(0.5, 1.0, r);
+    } else {
+        color *= texture(u_texture, v_uv);
+    }
+    if (u_fillRange > 0.0) {
+        vec2 p = (v_local - u_fillRect.xy) / max(u_fillRect.zw, vec2(1e-4)) - u_fillCenter;
+        float angle = atan(p.y, p.x);
+        float swept = mod(u_fillDirection * (angle - u_fillStart), kTwoPi);
+        if (swept > u_fillAmount * u_fillRange + 1e-4) discard;
+    }
+    if (color.a <= 0.0) discard;
+    o_color = color;
+}
+)";
+
+const char* const kFullScreenVertex = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+    // One triangle over the whole target: (-1,-1), (3,-1), (-1,3).
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform mat4 u_inverseViewProjection;
+uniform vec3 u_cameraPosition;
+uniform vec4 u_skyColor;
+uniform vec4 u_horizonColor;
+uniform vec4 u_groundColor;
+out vec4 o_color;
+void main() {
+    vec4 far = u_inverseViewProjection * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - u_cameraPosition);
+    float up = direction.y;
+    vec3 rgb = up >= 0.0 ? mix(u_horizonColor.rgb, u_skyColor.rgb, smoothstep(0.0, 0.6, up))
+                         : mix(u_horizonColor.rgb, u_groundColor.rgb, smoothstep(0.0, 0.15, -up));
+    o_color = vec4(rgb, 1.0);
+}
+)";
+
+const char* const kGradeFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform float u_exposure;     // stops
+uniform float u_contrast;     // around mid grey
+uniform float u_saturation;
+uniform vec4 u_tint;
+uniform float u_vignetteIntensity;
+uniform vec4 u_vignetteColor;
+uniform vec2 u_vignetteCenter;
+uniform float u_vignetteSmoothness;
+uniform float u_aspect;
+out vec4 o_color;
+void main() {
+    vec3 c = texture(u_source, v_uv).rgb;
+    c *= exp2(u_exposure);
+    c = (c - 0.5) * u_contrast + 0.5;
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(luma), c, u_saturation);
+    c *= u_tint.rgb;
+    if (u_vignetteIntensity > 0.0) {
+        // 0 at the centre, 1 in the corners of a 16:9 picture, rounder on narrower ones.
+        vec2 d = (v_uv - u_vignetteCenter) * vec2(u_aspect, 1.0);
+        float r = length(d) / length(vec2(u_aspect, 1.0) * 0.5);
+        float edge = 1.0 - clamp(u_vignetteIntensity, 0.0, 1.0);
+        float amount = smoothstep(edge * 0.9, edge * 0.9 + max(u_vignetteSmoothness, 0.01) * 1.5, r);
+        c = mix(c, u_vignetteColor.rgb, amount * clamp(u_vignetteIntensity * 1.5, 0.0, 1.0));
+    }
+    o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+}  // namespace engine::sdl_gl::shaders

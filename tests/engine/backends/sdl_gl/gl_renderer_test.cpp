@@ -1,0 +1,313 @@
+// What the renderer draws, read back pixel by pixel from small scenes built in code.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/transform.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/obj_mesh_loader.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/post_process_layer.h"
+#include "engine/render/post_process_volume.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/texture_2d.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/text.h"
+#include "tests/engine/backends/sdl_gl/gl_test_window.h"
+#include "tests/engine/backends/sdl_gl/render_test_scene.h"
+
+using namespace engine;
+using sdl_gl_test::near;
+using sdl_gl_test::rgb;
+
+namespace {
+
+constexpr int kW = sdl_gl_test::RenderTest::kWidth;
+constexpr int kH = sdl_gl_test::RenderTest::kHeight;
+const Color kSky{0.2f, 0.4f, 0.6f, 1.0f};
+
+class RendererTest : public sdl_gl_test::RenderTest {
+protected:
+    // A camera at -z looking at the origin down +z, with +x to the right of the picture.
+    Camera* frontCamera(const Color& background = kSky) { return addCamera({0, 0, -5}, {0, 0, 0}, background); }
+    Color32 centre(const RgbaImage& image) const { return image.at(kW / 2, kH / 2); }
+};
+
+}  // namespace
+
+TEST_F(RendererTest, TheWorldsRightIsThePicturesRightAndUpIsUp) {
+    frontCamera();
+    addShape(PrimitiveType::Cube, {2, 0, 0}, Color::red(), "Unlit/Color");
+    addShape(PrimitiveType::Cube, {0, 1.2f, 0}, Color::green(), "Unlit/Color");
+    const RgbaImage image = draw();
+    // At 5 units a 60° view is 5.77 units high: x = 2 is 0.35 of the half width right of centre.
+    const int right = kW / 2 + static_cast<int>(2.0f / (5.0f * std::tan(mathf::deg2Rad * 30.0f) * kW / kH) * kW / 2);
+    const int up = kH / 2 - static_cast<int>(1.2f / (5.0f * std::tan(mathf::deg2Rad * 30.0f)) * kH / 2);
+    EXPECT_TRUE(near(image.at(right, kH / 2), rgb(1, 0, 0)));
+    EXPECT_TRUE(near(image.at(kW - right, kH / 2), Color32::fromColor(kSky)));
+    EXPECT_TRUE(near(image.at(kW / 2, up), rgb(0, 1, 0)));
+    EXPECT_TRUE(near(image.at(kW / 2, kH - up), Color32::fromColor(kSky)));
+}
+
+TEST_F(RendererTest, CamerasDrawOnlyTheLayersTheySeeWithinTheirDistances) {
+    struct Case {
+        const char* what;
+        uint32_t mask;
+        float layerDistance;  // 0: up to the far plane
+        bool drawn;
+    };
+    const Case cases[] = {{"every layer", Layers::kAll, 0.0f, true},
+                          {"its layer left out", Layers::kAll & ~Layers::bit(8), 0.0f, false},
+                          {"only its layer", Layers::bit(8), 0.0f, true},
+                          {"its layer's distance short of it", Layers::kAll, 4.0f, false},
+                          {"its layer's distance beyond it", Layers::kAll, 6.0f, true}};
+    Camera* camera = frontCamera();
+    addShape(PrimitiveType::Cube, {0, 0, 0}, Color::red(), "Unlit/Color")->setLayer(8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera->setCullingMask(c.mask);
+        std::array<float, kLayerCount> distances{};
+        distances[8] = c.layerDistance;
+        camera->setLayerCullDistances(distances);
+        EXPECT_TRUE(near(centre(draw()), c.drawn ? rgb(1, 0, 0) : Color32::fromColor(kSky)));
+    }
+}
+
+TEST_F(RendererTest, CamerasDrawInDepthOrderAndClearAsTheirFlagsSay) {
+    struct Case {
+        const char* what;
+        float depth;
+        Camera::ClearFlags flags;
+        Color32 left, right;
+    };
+    const Color32 red = rgb(1, 0, 0), green = rgb(0, 1, 0);
+    const Case cases[] = {{"over, clearing to its colour", 1.0f, Camera::ClearFlags::SolidColor, red, green},
+                          {"over, clearing depth only", 1.0f, Camera::ClearFlags::Depth, red, red},
+                          {"over, clearing nothing", 1.0f, Camera::ClearFlags::Nothing, red, red},
+                          {"under the full camera", -1.0f, Camera::ClearFlags::SolidColor, red, red}};
+    frontCamera(Color::red());
+    Camera* second = addCamera({0, 0, -5}, {0, 0, 0}, Color::green());
+    second->gameObject().setTag("Untagged");
+    second->setRect({0.5f, 0.0f, 0.5f, 1.0f});  // the right half
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        second->setDepth(c.depth);
+        second->setClearFlags(c.flags);
+        const RgbaImage image = draw();
+        EXPECT_TRUE(near(image.at(kW / 4, kH / 2), c.left));
+        EXPECT_TRUE(near(image.at(kW * 3 / 4, kH / 2), c.right));
+    }
+}
+
+TEST_F(RendererTest, ACameraDrawsIntoItsTextureAndARawImageShowsIt) {
+    frontCamera(Color::black());
+    auto texture = std::make_shared<RenderTexture>(64, 64);
+    Camera* mirror = addCamera({0, 0, -5}, {0, 0, 0}, Color::blue());
+    mirror->gameObject().setTag("Untagged");
+    mirror->setTargetTexture(texture);
+    mirror->setDepth(-1);
+    addShape(PrimitiveType::Cube, {0, 0, 0}, Color::yellow(), "Unlit/Color")->setLayer(9);
+    mirror->setCullingMask(Layers::bit(9));
+    Camera::main()->setCullingMask(0);  // the main camera shows only its background and the interface
+
+    Canvas* canvas = addCanvas();
+    addElement(&canvas->gameObject(), "Picture", {0, 0}, {200, 200}).gameObject().addComponent<RawImage>()->setTexture(texture);
+    const RgbaImage image = draw();
+    EXPECT_TRUE(near(image.at(10, kH - 10), rgb(0, 0, 1)));                       // the texture's background
+    EXPECT_TRUE(near(image.at(100, kH - 100), Color32::fromColor(Color::yellow())));  // the cube in its middle
+    EXPECT_TRUE(near(image.at(300, kH - 100), rgb(0, 0, 0)));                      // the screen outside the picture
+    EXPECT_TRUE(texture->isCreated());
+}
+
+TEST_F(RendererTest, TheMainCamerasColourGradeChangesThePicture) {
+    struct Case {
+        const char* what;
+        bool layer;
+        float exposure, saturation, vignette;
+        Color32 centre, corner;
+    };
+    const Color32 orange = rgb(0.8f, 0.4f, 0.2f);
+    const Case cases[] = {{"without a post-processing layer", false, 1.0f, 1.0f, 0.0f, orange, orange},
+                          {"one stop brighter", true, 1.0f, 1.0f, 0.0f, rgb(1.0f, 0.8f, 0.4f), rgb(1.0f, 0.8f, 0.4f)},
+                          {"no saturation", true, 0.0f, 0.0f, 0.0f, rgb(0.4862f, 0.4862f, 0.4862f), rgb(0.4862f, 0.4862f, 0.4862f)},
+                          {"a full vignette", true, 0.0f, 1.0f, 1.0f, orange, rgb(0, 0, 0)}};
+    Camera* camera = frontCamera({0.8f, 0.4f, 0.2f, 1.0f});
+    auto* layer = camera->gameObject().addComponent<PostProcessLayer>();
+    auto* volume = world.create("Volume")->addComponent<PostProcessVolume>();
+    volume->setIsGlobal(true);
+    PostProcessProfile& profile = volume->profile();
+    profile.colorGrading.enabled = true;
+    profile.vignette.enabled = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layer->setEnabled(c.layer);
+        profile.colorGrading.exposure.set(c.exposure);
+        profile.colorGrading.saturation.set(c.saturation);
+        profile.vignette.intensity.set(c.vignette);
+        const RgbaImage image = draw();
+        EXPECT_EQ(renderer->lastFrameStats().colorGraded, c.layer);
+        EXPECT_TRUE(near(centre(image), c.centre, 4));
+        EXPECT_TRUE(near(image.at(0, 0), c.corner, 4));
+    }
+}
+
+TEST_F(RendererTest, LitSurfacesTakeTheirLightsAmbientAndFog) {
+    frontCamera(Color::black());
+    auto& look = RenderSettings::current();
+    look.setAmbientMode(RenderSettings::AmbientMode::Flat);
+    look.setAmbientLight({0.1f, 0.1f, 0.1f, 1.0f});
+    // A wall facing the camera, lit from the left by a point light that reaches only its left half.
+    GameObject* wall = addShape(PrimitiveType::Quad, {0, 0, 0}, Color::white());
+    wall->transform().setLocalScale({8, 5, 1});
+    GameObject* lamp = world.create("Lamp");
+    lamp->transform().setPosition({-2.5f, 0, -0.5f});
+    auto* light = lamp->addComponent<Light>();
+    light->setType(Light::Type::Point);
+    light->setRange(2.5f);
+    light->setColor(Color::red());
+
+    RgbaImage image = draw();
+    const Color32 lit = image.at(kW / 2 - 120, kH / 2), unlit = image.at(kW / 2 + 120, kH / 2);
+    EXPECT_GT(lit.r, 120);
+    EXPECT_LT(lit.g, 40);
+    EXPECT_TRUE(near(unlit, rgb(0.1f, 0.1f, 0.1f), 3));  // only the ambient light
+
+    light->setCullingMask(~Layers::bit(0));  // the wall is on layer 0
+    image = draw();
+    EXPECT_TRUE(near(image.at(kW / 2 - 120, kH / 2), rgb(0.1f, 0.1f, 0.1f), 3));
+
+    // Linear fog that is complete before the wall: the wall shows the fog's colour.
+    look.setFog(true);
+    look.setFogMode(RenderSettings::FogMode::Linear);
+    look.setFogStartDistance(1.0f);
+    look.setFogEndDistance(4.0f);
+    look.setFogColor(Color::magenta());
+    image = draw();
+    EXPECT_TRUE(near(centre(image), rgb(1, 0, 1), 3));
+}
+
+TEST_F(RendererTest, TransparentMaterialsBlendOverWhatIsBehind) {
+    frontCamera(Color::black());
+    addShape(PrimitiveType::Cube, {0, 0, 1}, Color::blue(), "Unlit/Color")->transform().setLocalScale({3, 3, 1});
+    auto glass = std::make_shared<Material>("Unlit/Transparent");
+    glass->setColor({1.0f, 1.0f, 1.0f, 0.5f});
+    glass->setRenderQueue(Shader::kTransparentQueue);
+    GameObject* pane = addShape(PrimitiveType::Quad, {0, 0, 0}, Color::white());
+    pane->getComponent<MeshRenderer>()->setSharedMaterial(glass);
+    EXPECT_TRUE(near(centre(draw()), rgb(0.5f, 0.5f, 1.0f), 3));
+}
+
+TEST_F(RendererTest, TexturesShowTheirRowsFromTheBottom) {
+    frontCamera(Color::black());
+    auto texture = std::make_shared<Texture2D>(2, 2);
+    const Color32 red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+    ASSERT_TRUE(texture->setPixels({red, green, blue, white}));  // bottom row first
+    texture->setFilterMode(Texture::FilterMode::Point);
+    GameObject* board = addShape(PrimitiveType::Quad, {0, 0, 0}, Color::white(), "Unlit/Texture");
+    board->getComponent<MeshRenderer>()->sharedMaterial()->setMainTexture(texture);
+    board->transform().setLocalScale({2, 2, 1});
+    const RgbaImage image = draw();
+    const int half = static_cast<int>(1.0f / (5.0f * std::tan(mathf::deg2Rad * 30.0f)) * kH / 2) / 2;  // a quarter of the board
+    EXPECT_TRUE(near(image.at(kW / 2 - half, kH / 2 + half), red));    // bottom-left
+    EXPECT_TRUE(near(image.at(kW / 2 + half, kH / 2 + half), green));  // bottom-right
+    EXPECT_TRUE(near(image.at(kW / 2 - half, kH / 2 - half), blue));   // top-left
+    EXPECT_TRUE(near(image.at(kW / 2 + half, kH / 2 - half), white));  // top-right
+}
+
+TEST_F(RendererTest, ParticlesShowAsCameraFacingSpots) {
+    frontCamera(Color::black());
+    GameObject* emitter = world.create("Sparks");
+    auto* sparks = emitter->addComponent<ParticleSystem>();
+    sparks->setPlayOnAwake(false);
+    sparks->setStartSpeed(0.0f);
+    sparks->setShapeRadius(0.0f);
+    sparks->setStartSize(1.5f);
+    sparks->setStartColor(Color::cyan());
+    sparks->emit(3);
+    const RgbaImage image = draw();
+    EXPECT_EQ(renderer->lastFrameStats().particles, 3);
+    EXPECT_TRUE(near(centre(image), rgb(0, 1, 1), 6));
+    EXPECT_TRUE(near(image.at(kW / 2 + 100, kH / 2), rgb(0, 0, 0)));
+}
+
+TEST_F(RendererTest, MeshesLoadedFromFilesDraw) {
+    frontCamera(Color::black());
+    const MeshLoad crystal = ObjMeshLoader::load(sdl_gl_test::sourceDir() + "/content/meshes/crystal.obj");
+    ASSERT_TRUE(crystal.ok()) << crystal.error;
+    GameObject* object = addShape(PrimitiveType::Cube, {0, -1, 0}, Color::white());
+    object->getComponent<MeshFilter>()->setSharedMesh(crystal.mesh);
+    object->transform().setLocalScale({2, 2, 2});
+    addDirectionalLight({30, 20, 0});
+    const RgbaImage image = draw();
+    const Color32 middle = centre(image);
+    EXPECT_GT(middle.r + middle.g + middle.b, 150);  // lit faces, not the black background
+    EXPECT_TRUE(near(image.at(kW / 2 + 150, kH / 2), rgb(0, 0, 0)));
+}
+
+TEST_F(RendererTest, TheSkyShowsItsColoursAboveAndBelowTheHorizon) {
+    Camera* camera = frontCamera();
+    camera->setClearFlags(Camera::ClearFlags::Skybox);
+    auto sky = std::make_shared<Material>("Skybox/Gradient");
+    sky->setColor("_SkyColor", Color::blue());
+    sky->setColor("_HorizonColor", Color::white());
+    sky->setColor("_GroundColor", Color::green());
+    RenderSettings::current().setSkybox(sky);
+    const RgbaImage image = draw();
+    EXPECT_TRUE(near(image.at(kW / 2, 2), rgb(0, 0, 1), 40));
+    EXPECT_TRUE(near(image.at(kW / 2, kH - 2), rgb(0, 1, 0), 3));
+    EXPECT_TRUE(near(image.at(kW / 2, kH / 2), rgb(1, 1, 1), 3));
+}
+
+TEST_F(RendererTest, InterfaceImagesAndLabelsDrawOverTheScene) {
+    frontCamera(Color::black());
+    addShape(PrimitiveType::Cube, {0, 0, 0}, Color::red(), "Unlit/Color")->transform().setLocalScale({20, 20, 1});
+    Canvas* canvas = addCanvas();
+    auto* panel = addElement(&canvas->gameObject(), "Panel", {0, 0}, {kW / 2.0f, kH / 2.0f}).gameObject().addComponent<Image>();
+    panel->setColor(Color::green());
+    auto* faded = addElement(&canvas->gameObject(), "Faded", {kW / 2.0f, 0}, {kW / 2.0f, kH / 2.0f}).gameObject().addComponent<Image>();
+    faded->setColor({1, 1, 1, 0.5f});
+    // A radial fill, half way round clockwise from the bottom: the left half of its box.
+    auto* dial = addElement(&canvas->gameObject(), "Dial", {0, kH - 100.0f}, {100, 100}).gameObject().addComponent<Image>();
+    dial->setColor(Color::blue());
+    dial->setType(Image::Type::Filled);
+    dial->setFillMethod(Image::FillMethod::Radial360);
+    dial->setFillAmount(0.5f);
+    auto* label = addElement(&canvas->gameObject(), "Label", {kW - 200.0f, kH - 60.0f}, {200, 60}).gameObject().addComponent<Text>();
+    label->setText("ABC");
+    label->setFontSize(40);
+    label->setAlignment(TextAnchor::MiddleCenter);
+
+    const RgbaImage image = draw();
+    EXPECT_TRUE(near(image.at(20, kH - 20), rgb(0, 1, 0)));                  // the panel, bottom-left
+    EXPECT_TRUE(near(image.at(kW - 20, kH - 20), rgb(1, 0.5f, 0.5f), 3));    // white at half over the red cube
+    EXPECT_TRUE(near(image.at(25, 50), rgb(0, 0, 1)));                       // the dial's left half
+    EXPECT_TRUE(near(image.at(75, 50), rgb(1, 0, 0)));                       // its right half is not filled
+    EXPECT_EQ(renderer->lastFrameStats().glyphs, 3);
+    int whiteInLabel = 0, whiteOutside = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = kW - 200; x < kW; ++x) whiteInLabel += image.at(x, y).g > 200;
+    }
+    for (int y = 60; y < 120; ++y) {
+        for (int x = kW - 200; x < kW; ++x) whiteOutside += image.at(x, y).g > 200;
+    }
+    EXPECT_GT(whiteInLabel, 300);
+    EXPECT_EQ(whiteOutside, 0);
+}
+
+TEST_F(RendererTest, TheFrameStepDrawsAndCapturesTheRequestedFrame) {
+    frontCamera(Color::red());
+    world.engine().addSystem(renderer.get());
+    world.step();
+    EXPECT_TRUE(renderer->capturedImage().empty());  // nothing asked for
+    renderer->captureNextFrame(64, 32);
+    world.step();
+    const RgbaImage& picture = renderer->capturedImage();
+    ASSERT_EQ(picture.width, 64);
+    ASSERT_EQ(picture.height, 32);
+    EXPECT_TRUE(near(picture.at(32, 16), rgb(1, 0, 0)));
+    world.engine().removeSystem(renderer.get());
+}
