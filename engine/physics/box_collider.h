@@ -14,6 +14,13 @@ public:
     Bounds bounds() const override;
     Shape shape() const override;
 
+    template <typename F>
+    static void declareFields(F& f) {
+        f.template base<Collider>()
+            .field("center", &BoxCollider::center_)
+            .field("size", &BoxCollider::size_);
+    }
+
 private:
     Vector3 center_;
     Vector3 size_ = Vector3::one();

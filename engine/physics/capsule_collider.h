@@ -22,6 +22,15 @@ public:
     Bounds bounds() const override;
     Shape shape() const override;
 
+    template <typename F>
+    static void declareFields(F& f) {
+        f.template base<Collider>()
+            .field("center", &CapsuleCollider::center_)
+            .field("radius", &CapsuleCollider::radius_)
+            .field("height", &CapsuleCollider::height_)
+            .field("direction", &CapsuleCollider::direction_);
+    }
+
 private:
     Vector3 center_;
     float radius_ = 0.5f;

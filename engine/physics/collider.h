@@ -65,6 +65,13 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+    template <typename F>
+    static void declareFields(F& f) {
+        f.field("isTrigger", &Collider::trigger_)
+            .field("friction", &Collider::friction_)
+            .field("bounciness", &Collider::bounciness_);
+    }
+
 protected:
     Collider() = default;
     // Subclasses call this whenever a dimension changes, so the world rebuilds the shape.

@@ -87,6 +87,17 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+    // Content sets the body's settings; constraints are the freeze bits of Constraint.
+    template <typename F>
+    static void declareFields(F& f) {
+        f.field("mass", &Rigidbody::mass_)
+            .field("drag", &Rigidbody::drag_)
+            .field("angularDrag", &Rigidbody::angularDrag_)
+            .field("useGravity", &Rigidbody::useGravity_)
+            .field("isKinematic", &Rigidbody::kinematic_)
+            .field("constraints", &Rigidbody::constraints_);
+    }
+
 private:
     friend class PhysicsWorld;
 

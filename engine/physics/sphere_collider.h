@@ -14,6 +14,13 @@ public:
     Bounds bounds() const override;
     Shape shape() const override;
 
+    template <typename F>
+    static void declareFields(F& f) {
+        f.template base<Collider>()
+            .field("center", &SphereCollider::center_)
+            .field("radius", &SphereCollider::radius_);
+    }
+
 private:
     Vector3 center_;
     float radius_ = 0.5f;
