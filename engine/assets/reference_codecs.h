@@ -55,6 +55,8 @@ private:
     static bool matches(const Component& component) {
         if constexpr (std::is_same_v<X, GameObject>) {
             return false;
+        } else if constexpr (std::is_base_of_v<X, Component>) {
+            return true;  // every component is one (and the cast below would test a never-null pointer)
         } else {
             return dynamic_cast<const X*>(&component) != nullptr;
         }

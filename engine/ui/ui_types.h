@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/vertical_layout_group.h"
+#include "engine/ui/world_label.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ inline void registerUiTypes(TypeRegistry& types) {
     types.registerComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     types.registerComponent<VerticalLayoutGroup>("VerticalLayoutGroup");
     types.registerComponent<EventSystem>("EventSystem");
+    types.registerComponent<WorldLabel>("WorldLabel");
 }
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 
 #include "game/state/utf8.h"
 
@@ -27,7 +29,7 @@ public:
         i32(-1);  // header id
         i32(1);   // major version
         i32(0);   // minor version
-        const std::int32_t rootId = nextId_++;
+        const std::int32_t rootId = lookUp(Identity{&root, {}}).id;
         writeClass(root, rootId);
         while (!queue_.empty()) {
             const Pending pending = queue_.front();
@@ -48,6 +50,38 @@ private:
         const OutClass* record = nullptr;
         const OutArray* array = nullptr;
     };
+
+    // What the formatter tells objects apart by: one pointer per record or array of the graph,
+    // one text per string (see the header).
+    struct Identity {
+        const void* object = nullptr;  // nullptr for a text
+        std::string_view text;
+
+        bool operator==(const Identity&) const = default;
+    };
+
+    struct LookUp {
+        std::int32_t id = 0;
+        bool isNew = false;
+    };
+
+    // Object ids as the formatter hands them out: each look-up counts the id up by one, whether
+    // the object is new or not, except a look-up of the object looked up just before; a new
+    // object takes the number counted.
+    LookUp lookUp(const Identity& identity) {
+        if (previous_ && previous_->first == identity) return {previous_->second, false};
+        const std::int32_t counted = nextId_++;
+        LookUp result{counted, true};
+        if (identity.object) {
+            const auto [known, added] = objectIds_.try_emplace(identity.object, counted);
+            result = {known->second, added};
+        } else {
+            const auto [known, added] = stringIds_.try_emplace(identity.text, counted);
+            result = {known->second, added};
+        }
+        previous_.emplace(identity, result.id);
+        return result;
+    }
 
     void u8(std::uint8_t byte) { out_.push_back(byte); }
     void u8(RecordType type) { u8(static_cast<std::uint8_t>(type)); }
@@ -76,6 +110,7 @@ private:
     void ensureLibrary(const std::string& name) {
         if (name.empty() || libraryIds_.contains(name)) return;
         const std::int32_t id = nextId_++;
+        previous_.reset();  // the formatter looks up the library's name, which is no object of the graph
         libraryIds_.emplace(name, id);
         u8(RecordType::BinaryLibrary);
         i32(id);
@@ -149,27 +184,41 @@ private:
             u8(PrimitiveType::Int32);
             i32(*number);
         } else if (const auto* text = std::get_if<std::string>(&value)) {
+            const LookUp found = lookUp(Identity{nullptr, *text});
+            if (!found.isNew) {
+                memberReference(found.id);
+                return;
+            }
             u8(RecordType::BinaryObjectString);
-            i32(nextId_++);
+            i32(found.id);
             lengthPrefixedString(*text);
         } else if (const auto* record = std::get_if<std::shared_ptr<const OutClass>>(&value)) {
             if (!*record) throw std::invalid_argument("empty class pointer");
             if ((*record)->valueType) {
                 writeClass(**record, -(nextId_++));
             } else {
-                reference(Pending{nextId_++, record->get(), nullptr});
+                reference(record->get(), Pending{0, record->get(), nullptr});
             }
         } else {
             const auto& array = std::get<std::shared_ptr<const OutArray>>(value);
             if (!array) throw std::invalid_argument("empty array pointer");
-            reference(Pending{nextId_++, nullptr, array.get()});
+            reference(array.get(), Pending{0, nullptr, array.get()});
         }
     }
 
-    void reference(const Pending& pending) {
-        queue_.push_back(pending);
+    // The first reference to an object queues it for writing; every one is a member reference.
+    void reference(const void* object, Pending pending) {
+        const LookUp found = lookUp(Identity{object, {}});
+        if (found.isNew) {
+            pending.id = found.id;
+            queue_.push_back(pending);
+        }
+        memberReference(found.id);
+    }
+
+    void memberReference(std::int32_t id) {
         u8(RecordType::MemberReference);
-        i32(pending.id);
+        i32(id);
     }
 
     void writeArray(const OutArray& array, std::int32_t id) {
@@ -246,6 +295,9 @@ private:
     std::map<std::string, std::int32_t> libraryIds_;
     std::map<std::string, std::int32_t> metadataIds_;  // by class name: id of the record with the metadata
     std::deque<Pending> queue_;
+    std::unordered_map<std::string_view, std::int32_t> stringIds_;  // views into the graph being written
+    std::unordered_map<const void*, std::int32_t> objectIds_;
+    std::optional<std::pair<Identity, std::int32_t>> previous_;  // the last look-up and its id
 };
 
 }  // namespace

@@ -13,9 +13,12 @@
 //   ArraySingleObject, arrays of a class as a single-dimension BinaryArray;
 // - nulls inside arrays as ObjectNull, runs of 2..255 as ObjectNullMultiple256, longer runs
 //   as ObjectNullMultiple; then the message end record.
-// Each string is written where it occurs (equal strings are not shared by reference); text
-// that is not valid UTF-8 is written with U+FFFD in place of each bad byte, so every message
-// written reads back.
+// - a text is written as a string record where it first occurs and referenced after that (the
+//   formatter shares one string object; the game's equal ids come from one asset, so they are);
+// - an array or reference-type record that occurs more than once (the same pointer) is written
+//   once and referenced from every place, as the formatter does for one object.
+// Text that is not valid UTF-8 is written with U+FFFD in place of each bad byte, so every
+// message written reads back.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -33,6 +33,11 @@ std::vector<std::uint8_t> encodeSaveData(const SaveData& save);
 // Members are matched by name; members the record does not have are ignored; a missing member
 // is an error. Class names must match (lists by their element type); library names and
 // versions are not checked. Every fault is refused with a message naming the member path and byte offset.
+// Files in the writer's own layout take a quick path (save_data_layout_reader.h) whose answer
+// is the same.
 DecodeResult<SaveData> decodeSaveData(std::span<const std::uint8_t> file);
+
+// The same through the generic reader alone, whatever the layout (for checks of the quick path).
+DecodeResult<SaveData> decodeSaveDataThroughMessage(std::span<const std::uint8_t> file);
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "game/state/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace game::utf8 {
 
 namespace {
@@ -39,13 +42,24 @@ std::size_t sequenceLength(std::string_view text) {
 }
 
 std::size_t firstInvalid(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
     std::size_t i = 0;
-    while (i < text.size()) {
+    for (;;) {
+        // Runs of ASCII, eight bytes at a time where there are eight: most texts of a save are
+        // nothing else.
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        while (i < size && bytes[i] < 0x80) ++i;
+        if (i >= size) return std::string_view::npos;
         const std::size_t length = sequenceLength(text.substr(i));
         if (length == 0) return i;
         i += length;
     }
-    return std::string_view::npos;
 }
 
 std::string sanitised(std::string_view text) {

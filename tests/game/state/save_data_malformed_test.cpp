@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "game/state/nrbf_reader.h"
 #include "game/state/save_data_codec.h"
 #include "tests/game/state/byte_builder.h"
+#include "tests/game/state/hostile_input.h"
 #include "tests/game/state/save_data_samples.h"
 
 namespace game {
@@ -361,54 +361,12 @@ std::vector<std::uint8_t> compactFile() {
 }
 
 TEST(SaveDataMalformed, EveryTruncationOfTheMessageIsRefused) {
-    const std::vector<std::uint8_t> file = compactFile();
-    const DecodeResult<nrbf::Message> message = nrbf::readMessage(file);
-    ASSERT_TRUE(message.ok()) << message.error().message;
-    const std::size_t length = message.value().size;
-    ASSERT_LT(length, file.size());
-
-    for (std::size_t prefix = 0; prefix < length; ++prefix) {
-        const DecodeResult<SaveData> decoded = decodeSaveData(std::span(file).first(prefix));
-        ASSERT_FALSE(decoded.ok()) << "prefix " << prefix;
-        EXPECT_NE(decoded.error().message.find(" left"), std::string::npos)
-            << "prefix " << prefix << ": " << decoded.error().message;
-    }
-    // From the message end record on, the rest of the buffer makes no difference.
-    const DecodeResult<SaveData> whole = decodeSaveData(std::span(file).first(length));
-    ASSERT_TRUE(whole.ok()) << whole.error().message;
     SaveData expected = test::fullSaveData();
     expected.savedValues.at(2).value = "short";
-    EXPECT_EQ(whole.value(), expected);
+    test::expectEveryTruncationRefused(compactFile(), expected);
 }
 
-TEST(SaveDataMalformed, FlippedBytesNeverBreakTheReader) {
-    const std::vector<std::uint8_t> file = compactFile();
-    const std::size_t length = nrbf::readMessage(file).value().size;
-    const std::vector<std::uint8_t> original(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length + 16));
-
-    std::mt19937 random(20'241'222);
-    std::uniform_int_distribution<std::size_t> position(0, original.size() - 1);
-    std::uniform_int_distribution<int> flips(1, 4);
-    std::uniform_int_distribution<int> byte(1, 255);
-    int accepted = 0;
-    int refused = 0;
-    for (int round = 0; round < 3000; ++round) {
-        std::vector<std::uint8_t> mutated = original;
-        for (int i = flips(random); i > 0; --i) mutated[position(random)] ^= static_cast<std::uint8_t>(byte(random));
-        const DecodeResult<SaveData> decoded = decodeSaveData(mutated);
-        if (!decoded.ok()) {
-            ++refused;
-            continue;
-        }
-        ++accepted;
-        // Whatever is accepted is a record the writer can write and read back unchanged.
-        const DecodeResult<SaveData> again = decodeSaveData(encodeSaveData(decoded.value()));
-        ASSERT_TRUE(again.ok()) << "round " << round << ": " << again.error().message;
-        ASSERT_EQ(again.value(), decoded.value()) << "round " << round;
-    }
-    EXPECT_GT(accepted, 0);
-    EXPECT_GT(refused, 0);
-}
+TEST(SaveDataMalformed, FlippedBytesNeverBreakTheReader) { test::expectFlippedBytesHandled(compactFile(), 20'241'222, 3000); }
 
 }  // namespace
 }  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// Location: one place on the world map. Only `locationID` is read by the game (the progress
+// store keeps the unlocked ones); the rest travels with the content.
+#include <cstdint>
+#include <string>
+
+#include "engine/assets/asset.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}  // namespace engine
+
+namespace game {
+
+struct StoryPoint;
+
+struct Location : engine::Asset {
+    std::string locationName;
+    std::string locationID;
+    std::string sceneName;
+    std::int32_t levelNumber = 0;
+    const StoryPoint* unlockAtStoryPoint = nullptr;
+
+    static void declareFields(engine::Fields<Location>& f);
+};
+
+}  // namespace game

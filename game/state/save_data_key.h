@@ -1,0 +1,21 @@
+#pragma once
+// SaveDataKey: the key of a free-form saved value, and the value assumed while none is saved.
+#include <string>
+
+#include "engine/assets/asset.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}  // namespace engine
+
+namespace game {
+
+struct SaveDataKey : engine::Asset {
+    std::string id;
+    std::string defaultValue = "false";
+
+    static void declareFields(engine::Fields<SaveDataKey>& f);
+};
+
+}  // namespace game

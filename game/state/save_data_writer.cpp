@@ -1,0 +1,447 @@
+#include "game/state/save_data_writer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "game/state/nrbf_format.h"
+#include "game/state/save_data_codec.h"
+#include "game/state/save_data_layout.h"
+#include "game/state/utf8.h"
+
+namespace game {
+namespace {
+
+using nrbf::BinaryType;
+using nrbf::RecordType;
+
+using save_layout::Class;
+using save_layout::kLibraryId;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The bytes written so far, in a buffer that doubles as it fills (from the save buffer's 10,000).
+class BufferSink {
+public:
+    explicit BufferSink(std::size_t capacity) : bytes_(capacity) {}
+
+    void put(const std::uint8_t* data, std::size_t count) { std::memcpy(grow(count), data, count); }
+    void u8(std::uint8_t byte) { *grow(1) = byte; }
+    void i32(std::int32_t value) {
+        const auto bits = static_cast<std::uint32_t>(value);
+        std::uint8_t* out = grow(4);
+        out[0] = static_cast<std::uint8_t>(bits);
+        out[1] = static_cast<std::uint8_t>(bits >> 8);
+        out[2] = static_cast<std::uint8_t>(bits >> 16);
+        out[3] = static_cast<std::uint8_t>(bits >> 24);
+    }
+    // The next `count` bytes, to be filled in.
+    std::uint8_t* claim(std::size_t count) { return grow(count); }
+
+    // The bytes written, then zeros up to `size` (at least what was written).
+    Bytes take(std::size_t size) {
+        bytes_.resize(std::max(size, size_));  // nothing past size_ was ever written: it is zero
+        return std::move(bytes_);
+    }
+    std::size_t size() const { return size_; }
+
+private:
+    std::uint8_t* grow(std::size_t count) {
+        if (count > bytes_.size() - size_) [[unlikely]] enlarge(count);
+        std::uint8_t* at = bytes_.data() + size_;
+        size_ += count;
+        return at;
+    }
+    [[gnu::noinline]] void enlarge(std::size_t count) { bytes_.resize(std::max(bytes_.size() * 2, size_ + count)); }
+
+    Bytes bytes_;
+    std::size_t size_ = 0;
+};
+
+void put8(BufferSink& out, std::uint8_t byte) { out.u8(byte); }
+void put8(BufferSink& out, RecordType type) { out.u8(static_cast<std::uint8_t>(type)); }
+void put32(BufferSink& out, std::int32_t value) { out.i32(value); }
+void putBytes(BufferSink& out, std::span<const std::uint8_t> bytes) { out.put(bytes.data(), bytes.size()); }
+
+// Length-prefixed UTF-8; text that is not valid UTF-8 goes out with U+FFFD for each bad byte.
+void putText(BufferSink& out, std::string_view text) {
+    if (text.size() > nrbf::kMaxStringBytes) throw std::length_error("string over the cap of the format");
+    std::string repaired;
+    if (utf8::firstInvalid(text) != std::string_view::npos) {
+        repaired = utf8::sanitised(text);
+        if (repaired.size() > nrbf::kMaxStringBytes) throw std::length_error("string over the cap of the format");
+        text = repaired;
+    }
+    std::uint8_t prefix[5];
+    std::size_t used = 0;
+    auto length = static_cast<std::uint32_t>(text.size());
+    do {
+        const auto low = static_cast<std::uint8_t>(length & 0x7F);
+        length >>= 7;
+        prefix[used++] = static_cast<std::uint8_t>(length != 0 ? low | 0x80 : low);
+    } while (length != 0);
+    out.put(prefix, used);
+    out.put(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+std::int32_t checkedLength(std::size_t count) {
+    if (count > static_cast<std::size_t>(nrbf::kMaxArrayLength)) throw std::length_error("array over the cap of the format");
+    return static_cast<std::int32_t>(count);
+}
+
+// Ids of texts already written, in one table sized for every string the record holds.
+class TextIds {
+public:
+    explicit TextIds(std::size_t most) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * most) capacity <<= 1;
+        slots_.resize(capacity);
+        mask_ = capacity - 1;
+    }
+
+    // The id already given to `text`, or `id` now given to it; true when it was new.
+    std::pair<std::int32_t, bool> find(std::string_view text, std::int32_t id) {
+        for (std::size_t i = hash(text) & mask_;; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (!slot.data) {
+                slot = {text.data(), static_cast<std::uint32_t>(text.size()), id};
+                return {id, true};
+            }
+            if (slot.size == text.size() && std::memcmp(slot.data, text.data(), text.size()) == 0) return {slot.id, false};
+        }
+    }
+
+private:
+    // The texts are short ids and names: their length and first and last eight bytes tell
+    // them apart well enough (equal hashes only cost a comparison).
+    static std::size_t hash(std::string_view text) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        const std::size_t n = text.size();
+        if (n >= 8) {
+            std::memcpy(&head, text.data(), 8);
+            std::memcpy(&tail, text.data() + n - 8, 8);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) head |= std::uint64_t{static_cast<std::uint8_t>(text[i])} << (8 * i);
+        }
+        const std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ (n * 0x165667B19E3779F9ull);
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+
+    struct Slot {
+        const char* data = nullptr;  // nullptr: free (a text's data never is)
+        std::uint32_t size = 0;
+        std::int32_t id = 0;
+    };
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+};
+
+std::size_t stringCount(const SaveData& save) {
+    std::size_t count = 8 + save.playerInventory.size() + save.playerStash.size() + save.levelsData.size() +
+                        save.weaponsUnlocked.size() + save.weaponsBought.size() + save.weaponUpgrades.size() +
+                        save.unlockedLocations.size() + 2 * save.savedValues.size();
+    if (save.playerEquipmentItems) count += save.playerEquipmentItems->size();
+    return count;
+}
+
+// Follows the formatter's rules exactly (see nrbf_writer.h): object ids count up from 1 at
+// every look-up of an object or text, a repeated text is referenced, referenced arrays and
+// lists are written after the record that references them (first referenced, first written),
+// value-type records are written inline with negated ids.
+class Writer {
+public:
+    Writer(const SaveData& save, BufferSink& out) : save_(save), out_(out), texts_(stringCount(save)) { queue_.reserve(32); }
+
+    void run() {
+        // The header; the root takes id 1, and the library record, written because the root
+        // needs it, id 2.
+        const std::int32_t rootId = lookUpObject(false).id;
+        putBytes(out_, save_layout::preamble());
+        nextId_ = kLibraryId + 1;
+        previous_ = Previous{};
+        classHeader(save_layout::Root, rootId);
+        root();
+        for (std::size_t next = 0; next < queue_.size(); ++next) {
+            const Pending pending = queue_[next];  // a copy: writing it may queue more
+            writePending(pending);
+        }
+        put8(out_, RecordType::MessageEnd);
+    }
+
+private:
+    enum class Kind { Resources, Strings, Int32s, Levels, Upgrades, Locations, KeyValueList, KeyValueItems, Int32List };
+
+    struct Pending {
+        std::int32_t id;
+        Kind kind;
+        const void* data;
+    };
+
+    struct LookUp {
+        std::int32_t id;
+        bool isNew;
+    };
+
+    struct Previous {
+        enum class What { Nothing, Object, Text, SharedEmpty } what = What::Nothing;
+        std::string_view text;
+        std::int32_t id = 0;
+    };
+
+    LookUp lookUpText(std::string_view text) {
+        if (previous_.what == Previous::What::Text && previous_.text == text) return {previous_.id, false};
+        const auto [id, isNew] = texts_.find(text, nextId_++);
+        previous_ = {Previous::What::Text, text, id};
+        return {id, isNew};
+    }
+
+    // Every array and list of the record is its own object, but for the one empty element array
+    // that every empty list of secrets shares.
+    LookUp lookUpObject(bool sharedEmpty) {
+        if (sharedEmpty && previous_.what == Previous::What::SharedEmpty) return {previous_.id, false};
+        const std::int32_t counted = nextId_++;
+        LookUp result{counted, true};
+        if (sharedEmpty) {
+            if (sharedEmptyId_ != 0) result = {sharedEmptyId_, false};
+            sharedEmptyId_ = result.id;
+        }
+        previous_ = {sharedEmpty ? Previous::What::SharedEmpty : Previous::What::Object, {}, result.id};
+        return result;
+    }
+
+    void classHeader(Class kind, std::int32_t id) {
+        if (metadataIds_[kind] != 0) {
+            put8(out_, RecordType::ClassWithId);
+            put32(out_, id);
+            put32(out_, metadataIds_[kind]);
+            return;
+        }
+        metadataIds_[kind] = id;
+        put8(out_, save_layout::isSystem(kind) ? RecordType::SystemClassWithMembersAndTypes
+                                                : RecordType::ClassWithMembersAndTypes);
+        put32(out_, id);
+        putBytes(out_, save_layout::metadata(kind));
+    }
+
+    void text(const NullableString& value) {
+        if (!value) {
+            put8(out_, RecordType::ObjectNull);
+            return;
+        }
+        const LookUp found = lookUpText(*value);
+        if (!found.isNew) {
+            put8(out_, RecordType::MemberReference);
+            put32(out_, found.id);
+            return;
+        }
+        if (value->size() < 128 && utf8::firstInvalid(*value) == std::string_view::npos) {
+            // The common case, a short valid text: the whole record in one go.
+            const std::size_t size = 6 + value->size();
+            std::uint8_t* at = out_.claim(size);
+            at[0] = static_cast<std::uint8_t>(RecordType::BinaryObjectString);
+            const auto id = static_cast<std::uint32_t>(found.id);
+            at[1] = static_cast<std::uint8_t>(id);
+            at[2] = static_cast<std::uint8_t>(id >> 8);
+            at[3] = static_cast<std::uint8_t>(id >> 16);
+            at[4] = static_cast<std::uint8_t>(id >> 24);
+            at[5] = static_cast<std::uint8_t>(value->size());
+            std::memcpy(at + 6, value->data(), value->size());
+            return;
+        }
+        put8(out_, RecordType::BinaryObjectString);
+        put32(out_, found.id);
+        putText(out_, *value);
+    }
+
+    void reference(Kind kind, const void* data, bool sharedEmpty = false) {
+        const LookUp found = lookUpObject(sharedEmpty);
+        if (found.isNew) queue_.push_back({found.id, kind, data});
+        put8(out_, RecordType::MemberReference);
+        put32(out_, found.id);
+    }
+
+    void root() {
+        reference(Kind::Resources, &save_.playerInventory);
+        reference(Kind::Resources, &save_.playerStash);
+        if (save_.playerEquipmentItems) {
+            reference(Kind::Strings, &*save_.playerEquipmentItems);
+        } else {
+            put8(out_, RecordType::ObjectNull);
+        }
+        put32(out_, save_.currentStoryPoint);
+        reference(Kind::Int32s, &save_.storyPointsDone);
+        reference(Kind::Levels, &save_.levelsData);
+        text(save_.equippedWeapon);
+        reference(Kind::Strings, &save_.weaponsUnlocked);
+        reference(Kind::Strings, &save_.weaponsBought);
+        reference(Kind::Upgrades, &save_.weaponUpgrades);
+        text(save_.currentScene);
+        text(save_.previousScene);
+        text(save_.lastLevelId);
+        reference(Kind::Locations, &save_.unlockedLocations);
+        reference(Kind::KeyValueList, &save_.savedValues);
+    }
+
+    void recordArrayHeader(Class element, std::int32_t id, std::size_t length) {
+        const std::int32_t count = checkedLength(length);
+        put8(out_, RecordType::BinaryArray);
+        put32(out_, id);
+        put8(out_, static_cast<std::uint8_t>(nrbf::BinaryArrayType::Single));
+        put32(out_, 1);  // rank
+        put32(out_, count);
+        putBytes(out_, save_layout::arrayElementType(element));
+    }
+
+    void int32Array(std::int32_t id, const std::vector<std::int32_t>& values) {
+        const std::int32_t count = checkedLength(values.size());
+        put8(out_, RecordType::ArraySinglePrimitive);
+        put32(out_, id);
+        put32(out_, count);
+        put8(out_, static_cast<std::uint8_t>(nrbf::PrimitiveType::Int32));
+        for (const std::int32_t value : values) put32(out_, value);
+    }
+
+    void flushNulls(std::int32_t& nulls) {
+        if (nulls == 1) {
+            put8(out_, RecordType::ObjectNull);
+        } else if (nulls > 1 && nulls < 256) {
+            put8(out_, RecordType::ObjectNullMultiple256);
+            put8(out_, static_cast<std::uint8_t>(nulls));
+        } else if (nulls >= 256) {
+            put8(out_, RecordType::ObjectNullMultiple);
+            put32(out_, nulls);
+        }
+        nulls = 0;
+    }
+
+    void stringArray(std::int32_t id, const std::vector<NullableString>& values) {
+        const std::int32_t count = checkedLength(values.size());
+        put8(out_, RecordType::ArraySingleString);
+        put32(out_, id);
+        put32(out_, count);
+        std::int32_t nulls = 0;
+        for (const NullableString& value : values) {
+            if (!value) {
+                ++nulls;
+                continue;
+            }
+            flushNulls(nulls);
+            text(value);
+        }
+        flushNulls(nulls);
+    }
+
+    // An inline value-type record: negated id, no look-up.
+    void valueRecord(Class kind) { classHeader(kind, -(nextId_++)); }
+
+    void writePending(const Pending& p) {
+        switch (p.kind) {
+            case Kind::Resources: {
+                const auto& values = *static_cast<const std::vector<SaveData::ResourceIDAndCount>*>(p.data);
+                recordArrayHeader(save_layout::Resource, p.id, values.size());
+                for (const auto& v : values) {
+                    valueRecord(save_layout::Resource);
+                    text(v.resourceID);
+                    put32(out_, v.count);
+                }
+                return;
+            }
+            case Kind::Strings: stringArray(p.id, *static_cast<const std::vector<NullableString>*>(p.data)); return;
+            case Kind::Int32s: int32Array(p.id, *static_cast<const std::vector<std::int32_t>*>(p.data)); return;
+            case Kind::Levels: {
+                const auto& values = *static_cast<const std::vector<SaveData::LevelData>*>(p.data);
+                recordArrayHeader(save_layout::Level, p.id, values.size());
+                for (const auto& v : values) {
+                    valueRecord(save_layout::Level);
+                    text(v.levelId);
+                    put32(out_, v.highscore);
+                    if (v.secretsFound) {
+                        reference(Kind::Int32List, &*v.secretsFound);
+                    } else {
+                        put8(out_, RecordType::ObjectNull);
+                    }
+                    put32(out_, v.lastCheckpointIndex);
+                }
+                return;
+            }
+            case Kind::Upgrades: {
+                const auto& values = *static_cast<const std::vector<SaveData::WeaponIDAndUpgrade>*>(p.data);
+                recordArrayHeader(save_layout::Upgrade, p.id, values.size());
+                for (const auto& v : values) {
+                    valueRecord(save_layout::Upgrade);
+                    text(v.weaponID);
+                    put32(out_, v.upgradeLevel);
+                }
+                return;
+            }
+            case Kind::Locations: {
+                const auto& values = *static_cast<const std::vector<SaveData::locationID>*>(p.data);
+                recordArrayHeader(save_layout::Location, p.id, values.size());
+                for (const auto& v : values) {
+                    valueRecord(save_layout::Location);
+                    text(v.ID);
+                }
+                return;
+            }
+            case Kind::KeyValueList: {
+                const auto& values = *static_cast<const std::vector<SaveData::KeyValue>*>(p.data);
+                classHeader(save_layout::KeyValueList, p.id);
+                reference(Kind::KeyValueItems, &values);
+                put32(out_, checkedLength(values.size()));
+                put32(out_, 0);  // change counter
+                return;
+            }
+            case Kind::KeyValueItems: {
+                const auto& values = *static_cast<const std::vector<SaveData::KeyValue>*>(p.data);
+                recordArrayHeader(save_layout::KeyValue, p.id, values.size());
+                for (const auto& v : values) {
+                    valueRecord(save_layout::KeyValue);
+                    text(v.key);
+                    text(v.value);
+                }
+                return;
+            }
+            case Kind::Int32List: {
+                const auto& values = *static_cast<const std::vector<std::int32_t>*>(p.data);
+                classHeader(save_layout::Int32List, p.id);
+                reference(Kind::Int32s, &values, values.empty());
+                put32(out_, checkedLength(values.size()));
+                put32(out_, 0);  // change counter
+                return;
+            }
+        }
+    }
+
+    const SaveData& save_;
+    BufferSink& out_;
+    std::int32_t nextId_ = 1;
+    TextIds texts_;
+    Previous previous_;
+    std::int32_t sharedEmptyId_ = 0;
+    std::int32_t metadataIds_[save_layout::ClassCount] = {};
+    std::vector<Pending> queue_;  // first referenced, first written
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> writeSaveDataMessage(const SaveData& save) {
+    BufferSink out(4096);
+    Writer(save, out).run();
+    return out.take(out.size());
+}
+
+std::vector<std::uint8_t> writeSaveDataFile(const SaveData& save) {
+    BufferSink out(kSaveBufferInitialCapacity);
+    Writer(save, out).run();
+    return out.take(saveBufferCapacity(out.size()));
+}
+
+
+
+
+}  // namespace game
