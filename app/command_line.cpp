@@ -26,6 +26,7 @@ const char* usage() {
     return "usage: kestrel [--headless] [--frames N] [--input FILE] [--data-dir DIR] [--scene NAME]\n"
            "               [--size WxH] [--screenshot OUT.png] [--help]\n"
            "       kestrel check-content [DIR]\n"
+           "       kestrel save show FILE | kestrel save write FROM.json FILE\n"
            "  --headless      run without a window or sound, at a fixed 60 frames per second\n"
            "  --frames N      stop after N frames (headless; default 600)\n"
            "  --input FILE    play scripted touches, mouse and keys from a JSON file\n"

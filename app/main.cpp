@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/content_types.h"
+#include "app/save_tool.h"
+#include "game/state/game_state.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/check_content.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/assets/type_registry.h"
+#include "engine/audio/audio_system.h"
+#include "engine/backends/openal/openal_audio.h"
 #include "engine/backends/sdl_gl/gl_renderer.h"
 #include "engine/backends/sdl_gl/gl_window.h"
 #include "engine/backends/sdl_gl/png_file.h"
@@ -22,10 +27,22 @@
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/screen.h"
+#include "engine/animation/animation_types.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
+#include "game/audio/audio_types.h"
+#include "game/audio/sound_clip_library.h"
+#include "game/camera/camera_types.h"
+#include "game/foundation/foundation_types.h"
+#include "game/physics/physics_types.h"
+#include "game/player/player_types.h"
+#include "game/state/state_types.h"
 
 namespace {
 
@@ -42,13 +59,11 @@ size_t countObjects(const engine::Scene& scene) {
     return count;
 }
 
-// Every module's content types (components and assets that scene and asset files may name).
-// Each module has one registration function; add its call here when the module arrives.
-void registerContentTypes(engine::TypeRegistry& types) { (void)types; }
-
 // `kestrel check-content [DIR]`: every error on its own line, then a summary; fails on any error.
 int checkContent(const std::string& folder) {
-    registerContentTypes(engine::TypeRegistry::global());
+    app::registerContentTypes(engine::TypeRegistry::global());
+    // Sound assets name their clips by file: the check reads them from this content's folder.
+    game::SoundClipLibrary::shared().setFolder(folder + "/sounds");
     engine::ContentCheck check = engine::checkContent(folder);
     for (const engine::ContentError& error : check.errors) std::printf("%s\n", error.text().c_str());
     if (!check.ok()) {
@@ -105,6 +120,7 @@ private:
 
 int run(const app::CommandLine& options) {
     engine::DataFolder dataFolder = engine::resolveDataFolder(options.dataDir);
+    game::GameState::setDataFolder(dataFolder.path);  // the save file lives there
     if (!dataFolder.ok()) engine::log::warning("Data folder unavailable: " + dataFolder.error);
     engine::Preferences preferences(dataFolder.path);
     engine::JsonLinesAnalytics analytics(dataFolder.path);
@@ -115,6 +131,14 @@ int run(const app::CommandLine& options) {
     engine::InputSystem inputSystem(input);
     engine::setInput(&input);
     engine.addSystem(&inputSystem);
+    // Bodies, colliders and triggers simulate only with a world; it joins the frame itself and
+    // must exist before the scene's colliders are enabled.
+    engine::PhysicsWorld physics(engine);
+    // Sound: the device, or silence (said once in the log) where there is none.
+    std::unique_ptr<engine::AudioBackend> audioBackend = engine::createAudioBackend();
+    engine::AudioSystem audioSystem(engine, *audioBackend);
+    engine.addSystem(&audioSystem);
+    game::SoundClipLibrary::shared().setFolder(options.contentDir + "/sounds");
 
     std::unique_ptr<engine::ScriptedInput> script;
     if (options.inputScript) {
@@ -131,7 +155,7 @@ int run(const app::CommandLine& options) {
     std::unique_ptr<engine::AssetDatabase> database;
     std::unique_ptr<engine::SceneManager> scenes;
     if (options.scene) {
-        registerContentTypes(engine::TypeRegistry::global());
+        app::registerContentTypes(engine::TypeRegistry::global());
         database = std::make_unique<engine::AssetDatabase>(options.contentDir);
         scenes = std::make_unique<engine::SceneManager>(engine, *database);
         engine.loadScene(*options.scene);
@@ -202,6 +226,8 @@ int run(const app::CommandLine& options) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    // `kestrel save show FILE` / `kestrel save write FROM.json FILE`: the save-file tools.
+    if (!arguments.empty() && arguments[0] == "save") return app::runSaveTool({arguments.begin() + 1, arguments.end()});
     app::ParsedCommandLine parsed = app::parseCommandLine(arguments);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "kestrel: %s\n%s", parsed.error.c_str(), app::usage());

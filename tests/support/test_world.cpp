@@ -10,6 +10,10 @@ TestWorld::TestWorld(uint64_t seed, float frameTime) : frameTime_(frameTime) {
     engine_.addSystem(&audioSystem_);
 }
 
+TestWorld::TestWorld(WithPhysics, uint64_t seed, float frameTime) : TestWorld(seed, frameTime) {
+    physics_ = std::make_unique<engine::PhysicsWorld>(engine_);  // joins the engine's frame itself
+}
+
 TestWorld::~TestWorld() = default;
 
 engine::GameObject* TestWorld::create(const std::string& name, engine::GameObject* parent) {

@@ -1,9 +1,10 @@
 #pragma once
 // The headless test world: an engine with null backends, a fixed frame time, a seeded random
 // source, scripted input, silent sound that records what played, preferences kept in memory,
-// and captured log lines and analytics.
+// and captured log lines and analytics; with physics, a physics world as well.
 // Tests step frames and read the state afterwards.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/audio/audio_system.h"
@@ -13,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/preferences.h"
 
@@ -22,7 +24,13 @@ class TestWorld {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
+    // Asks for a physics world: TestWorld world(TestWorld::withPhysics);
+    struct WithPhysics {};
+    static constexpr WithPhysics withPhysics{};
+
     explicit TestWorld(uint64_t seed = 12345, float frameTime = kFrameTime);
+    // A world whose fixed steps also simulate bodies, colliders and triggers.
+    explicit TestWorld(WithPhysics, uint64_t seed = 12345, float frameTime = kFrameTime);
     ~TestWorld();
 
     engine::Engine& engine() { return engine_; }
@@ -35,6 +43,8 @@ public:
     engine::Preferences& preferences() { return preferences_; }
     engine::NullAudio& audio() { return audio_; }
     engine::AudioSystem& audioSystem() { return audioSystem_; }
+    // The physics world, or nullptr for a world made without one.
+    engine::PhysicsWorld* physics() { return physics_.get(); }
 
     engine::GameObject* create(const std::string& name, engine::GameObject* parent = nullptr);
 
@@ -56,6 +66,8 @@ private:
     engine::InputSystem inputSystem_{input_};
     engine::NullAudio audio_;
     engine::AudioSystem audioSystem_{engine_, audio_};
+    // After the engine, so it goes first, as the physics world requires.
+    std::unique_ptr<engine::PhysicsWorld> physics_;
 };
 
 }  // namespace testing_support

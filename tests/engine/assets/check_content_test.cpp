@@ -44,21 +44,3 @@ TEST(CheckContent, ReportsEveryErrorInTheFolder) {
     ASSERT_EQ(missing.errors.size(), 1u);
     EXPECT_EQ(missing.errors[0].message, "no such content folder");
 }
-
-TEST(CheckContent, TheGameContentIsSoundAndHoldsEverySceneTheGameLoads) {
-    const char* source = std::getenv("KESTREL_SOURCE_DIR");
-    const std::filesystem::path content = std::filesystem::path(source ? source : ".") / "content";
-    TypeRegistry types;
-    ContentCheck check = checkContent(content, types);
-    for (const ContentError& error : check.errors) ADD_FAILURE() << error.text();
-
-    AssetDatabase database(content, types);
-    testing_support::TestWorld world;
-    SceneManager scenes(world.engine(), database);
-    for (const char* name :
-         {"Intro", "Wait", "Platformer Level", "Tam's Room", "Tallowby Store", "Robot Hub", "Splash screen"}) {
-        scenes.loadScene(name);
-        world.step();
-        EXPECT_EQ(world.scene().name(), name);
-    }
-}

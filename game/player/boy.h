@@ -1,0 +1,132 @@
+#pragma once
+// Boy: the root of the player character and the one player singleton of a level. Wires the
+// character's parts together, reacts to damage, collects pickups, keeps the health bar in step,
+// guards against falling out of the level and invalid positions, runs the death sequence, and
+// owns the movement-disable tokens through which other components take the controls away.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/math/vector3.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "game/foundation/white_flash.h"
+#include "game/player/character_body.h"
+#include "game/player/player_animation.h"
+#include "game/player/player_controls.h"
+#include "game/player/player_health.h"
+#include "game/player/player_level.h"
+#include "game/player/trigger_probe.h"
+
+namespace engine {
+class Template;
+template <typename T>
+class Fields;
+}
+
+namespace game {
+
+class GameState;
+struct PickupType;
+struct ResourceType;
+class PlayerPickup;
+class PlayerSounds;
+class PlayerState;
+
+class Boy : public engine::Component,
+            public PlayerAnimation::Callback,
+            public PlayerHealth::Callback,
+            public TriggerProbe::Callback {
+public:
+    struct ToggleToken {
+        engine::Ref<engine::Component> owner;  // only for the diagnostic listing
+        int32_t value = 0;
+    };
+
+    engine::Ref<PlayerState> playerState;
+    engine::Ref<PlayerSounds> sounds;
+    engine::Ref<PlayerAnimation> animation;
+    engine::Ref<PlayerHealth> health;
+    engine::Ref<CharacterBody> levitating;
+    engine::Ref<MovementControl> movement;        // swipe movement
+    engine::Ref<engine::Component> attack;        // sword combo attack
+    engine::Ref<engine::Component> targeting;
+    engine::Ref<ChargeControl> chargeAttack;
+    engine::Ref<MovementControl> pressMovement;
+    engine::Ref<engine::Component> drop;          // carried for the level data
+    engine::Ref<engine::Component> tapAttack;
+    engine::Ref<engine::SkinnedMeshRenderer> renderer;
+    std::shared_ptr<engine::Material> whiteFlashMaterial;  // set by code: level data cannot name materials yet
+    std::shared_ptr<engine::Material> redFlashMaterial;
+    engine::Ref<engine::GameObject> bodyChestTransform;
+    engine::Ref<engine::ParticleSystem> pickupParticles;
+    engine::Ref<TriggerProbe> pickupsProbe;
+    engine::Ref<PlayerLevel> levelManager;
+    const engine::Template* hitEffect = nullptr;
+    std::vector<engine::Ref<WhiteFlash>> damageFlashes;
+    std::vector<engine::Ref<engine::ParticleSystem>> footSlideEffects;
+    const engine::Template* headstoneTemplate = nullptr;
+    const GameState* gameState = nullptr;
+    bool canDie = true;
+    bool canBeRevived = true;
+    const PickupType* heartPickup = nullptr;
+    const PickupType* weaponBlueprint = nullptr;
+    const ResourceType* imaginationPickup = nullptr;  // carried for the level data
+    engine::Ref<engine::GameObject> headstoneObject;
+    float outOfBoundsY = 0;
+    engine::Vector3 lastPosition;
+    int totalDeaths = 0;
+    bool revived = false;
+    std::vector<ToggleToken> disableMovementTokens;
+    // Where the boy started: where a fall puts him back when the level has no checkpoint.
+    engine::Vector3 levelStartPosition;
+
+    Boy() { disableMovementTokens.reserve(2); }
+
+    // The singleton: looked up again in the running scene once the cached one is gone.
+    static Boy* instance();
+    static void findInstance();
+
+    // Takes the controls away; they come back when every token has been returned.
+    int32_t disableMovement(engine::Component* caller);
+    void enableMovement(int32_t token);
+    // For callers that keep their token in a field: takes one when disabling without one,
+    // returns it (and clears the field) when enabling with one; otherwise does nothing.
+    void setMovementDisabled(bool disable, std::optional<int32_t>& token, engine::Component* caller);
+    void updateMovementDisability();
+    void resetMovement();
+    void printMovementDisableTokens() const;
+
+    void refreshHealthBar();
+    void changeMaxHealth(int change);
+    void goToCheckpoint();
+    void revive() { revived = true; }
+    void pushback(const engine::Vector3& from, float force);
+    void showFootSlide(bool show);
+    void onEnterPickup(PlayerPickup& pickup);
+
+    engine::GameObject* sceneObject() override { return &gameObject(); }
+    void onAnimationEvent(PlayerAnimation::AnimationEvent eventType) override;
+    void onDamage(PlayerHealth& damageable, float amount, const HitPushback& push,
+                  const std::vector<HitEffect>* effects) override;
+    void onDeath(PlayerHealth& damageable) override;
+    void onProbeEnter(TriggerProbe& probe, engine::Collider& other) override;
+
+    void start() override;
+    void update() override;
+
+    static void declareFields(engine::Fields<Boy>& f);
+
+private:
+    engine::Routine deathRoutine();
+    // After a fall: the checkpoint, else the level's start.
+    void returnToSafety();
+    void setControlEnabled(engine::Component* component, bool enabled);
+};
+
+}  // namespace game

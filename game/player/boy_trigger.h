@@ -1,0 +1,30 @@
+#pragma once
+// BoyTrigger: runs level-data actions when a collider of the masked layers enters or leaves its
+// trigger volume (a mask of 0 lets every layer through).
+#include <cstdint>
+
+#include "engine/core/action_list.h"
+#include "engine/core/component.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
+
+namespace game {
+
+class BoyTrigger : public engine::Component {
+public:
+    engine::ActionList<> onEnter;
+    engine::ActionList<> onExit;
+    uint32_t layerMask = 0;
+
+    bool passes(const engine::GameObject& object) const;
+
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
+
+    static void declareFields(engine::Fields<BoyTrigger>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+// The game's real content for scenario tests: every module's types registered as the app does,
+// the sound folder pointed at content/sounds, and a scene loaded by name into a test world.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/assets/asset_database.h"
+#include "engine/assets/scene_manager.h"
+#include "engine/assets/type_registry.h"
+#include "engine/core/scene.h"
+#include "tests/support/test_world.h"
+
+namespace scenario_test {
+
+// content/ of the source tree (the tests run with KESTREL_SOURCE_DIR set, else from the root).
+std::filesystem::path contentFolder();
+
+
+// A test world with physics, holding the real content and one scene of it.
+class ContentWorld {
+public:
+    ContentWorld();
+    ~ContentWorld();
+
+    testing_support::TestWorld& world() { return world_; }
+    engine::SceneManager& scenes() { return *scenes_; }
+
+    // Loads the scene and steps the one frame in which it replaces the running one; answers
+    // whether it became the running scene (errors, if any, are in scenes().lastErrors()).
+    bool load(const std::string& name);
+    // The object of the running scene with this name, inactive ones included, or nullptr.
+    engine::GameObject* find(const std::string& name) { return world_.scene().find(name, true); }
+
+private:
+    engine::TypeRegistry types_;
+    testing_support::TestWorld world_{testing_support::TestWorld::withPhysics};
+    std::unique_ptr<engine::AssetDatabase> database_;
+    std::unique_ptr<engine::SceneManager> scenes_;
+};
+
+}  // namespace scenario_test
