@@ -32,6 +32,7 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/screen.h"
 #include "engine/animation/animation_types.h"
 #include "engine/render/render_types.h"
@@ -64,6 +65,7 @@ int checkContent(const std::string& folder) {
     app::registerContentTypes(engine::TypeRegistry::global());
     // Sound assets name their clips by file: the check reads them from this content's folder.
     game::SoundClipLibrary::shared().setFolder(folder + "/sounds");
+    engine::MeshFilter::setMeshFolder(folder + "/meshes");
     engine::ContentCheck check = engine::checkContent(folder);
     for (const engine::ContentError& error : check.errors) std::printf("%s\n", error.text().c_str());
     if (!check.ok()) {
@@ -139,6 +141,7 @@ int run(const app::CommandLine& options) {
     engine::AudioSystem audioSystem(engine, *audioBackend);
     engine.addSystem(&audioSystem);
     game::SoundClipLibrary::shared().setFolder(options.contentDir + "/sounds");
+    engine::MeshFilter::setMeshFolder(options.contentDir + "/meshes");
 
     std::unique_ptr<engine::ScriptedInput> script;
     if (options.inputScript) {

@@ -1,6 +1,10 @@
 #pragma once
-// Holds the mesh a MeshRenderer on the same object draws.
+// Holds the mesh a MeshRenderer on the same object draws. Content names it by its "mesh" field:
+// a built-in shape ("Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad") or an OBJ file under
+// the mesh folder ("crystal.obj"); it is looked up when the component wakes.
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/render/mesh.h"
@@ -26,9 +30,22 @@ public:
         return mesh_.get();
     }
 
+    // The mesh named in content, as written.
+    const std::string& meshName() const { return meshName_; }
+    void awake() override;
+
+    // Where OBJ files named in content are found (the app points it at content/meshes).
+    static void setMeshFolder(std::filesystem::path folder);
+
+    template <typename F>
+    static void declareFields(F& f) {
+        f.field("mesh", &MeshFilter::meshName_);
+    }
+
 private:
     std::shared_ptr<Mesh> mesh_;
     bool privateMesh_ = false;
+    std::string meshName_;
 };
 
 }  // namespace engine

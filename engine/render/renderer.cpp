@@ -14,7 +14,15 @@ ComponentRegistry<Renderer>& registry() {
 
 std::vector<Renderer*> Renderer::allRenderers() { return registry().live(); }
 
-void Renderer::onEnable() { registry().add(this); }
+void Renderer::onEnable() {
+    // A colour from content stands for a material of that colour, made once.
+    if (materials_.empty() && color_.a > 0.0f) {
+        auto material = std::make_shared<Material>();
+        material->setColor(Material::kColorProperty, color_);
+        setSharedMaterial(std::move(material));
+    }
+    registry().add(this);
+}
 void Renderer::onDisable() { registry().remove(this); }
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {

@@ -56,11 +56,14 @@ public:
     void onEnable() final;
     void onDisable() final;
 
-    // The shadow settings (materials are assigned by code until content can name them). Mesh
-    // renderers inherit these; skinned ones add their bones.
+    // The shadow settings, and a plain colour: a renderer given no material by code draws with a
+    // material of this colour (content cannot name materials yet). Mesh renderers inherit these;
+    // skinned ones add their bones.
     template <typename F>
     static void declareFields(F& f) {
-        f.field("shadowCastingMode", &Renderer::shadowCasting_).field("receiveShadows", &Renderer::receiveShadows_);
+        f.field("shadowCastingMode", &Renderer::shadowCasting_)
+            .field("receiveShadows", &Renderer::receiveShadows_)
+            .field("color", &Renderer::color_);
     }
 
 protected:
@@ -74,6 +77,7 @@ private:
     void makePrivate(Slot& slot);
 
     std::vector<Slot> materials_;
+    Color color_ = Color::clear();  // clear: not set
     ShadowCasting shadowCasting_ = ShadowCasting::On;
     bool receiveShadows_ = true;
 };

@@ -1,12 +1,17 @@
 // Designers set render components in scene files; these load through the content loader.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/assets/asset_database.h"
 #include "engine/assets/blueprint.h"
 #include "engine/assets/content_file.h"
 #include "engine/assets/instantiate.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/render/render_types.h"
 #include "tests/support/test_world.h"
 
@@ -122,4 +127,33 @@ TEST(RenderContent, BadValuesAreReportedWithTheirField) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].location.find("clearFlags"), std::string::npos) << errors[0].text();
     EXPECT_EQ(Camera::allCameras().size(), 0u);  // nothing half-loads
+}
+
+TEST(RenderContent, MeshFiltersNameTheirMeshAndRenderersMayGiveAColour) {
+    TestWorld world;
+    TypeRegistry types;
+    registerRenderTypes(types);
+    MeshFilter::setMeshFolder(std::filesystem::path(std::getenv("KESTREL_SOURCE_DIR") ? std::getenv("KESTREL_SOURCE_DIR") : ".") /
+                              "content/meshes");
+    const ContentErrors errors = load(world, types, R"({"objects": [
+        {"name": "Box", "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+                                       {"type": "MeshRenderer", "fields": {"color": [1, 0, 0, 1]}}]},
+        {"name": "Gem", "components": [{"type": "MeshFilter", "fields": {"mesh": "crystal.obj"}}]},
+        {"name": "Plain", "components": [{"type": "MeshRenderer"}]},
+        {"name": "Escape", "components": [{"type": "MeshFilter", "fields": {"mesh": "../../secret.obj"}}]},
+        {"name": "Typo", "components": [{"type": "MeshFilter", "fields": {"mesh": "Cuber"}}]}
+    ]})");
+    ASSERT_TRUE(errors.empty()) << errors.front().text();
+    EXPECT_EQ(world.scene().find("Box")->getComponent<MeshFilter>()->sharedMeshPointer(),
+              PrimitiveMesh::shared(PrimitiveType::Cube));
+    const Material* red = world.scene().find("Box")->getComponent<MeshRenderer>()->sharedMaterial();
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->getColor(Material::kColorProperty), (Color{1, 0, 0, 1}));
+    EXPECT_NE(world.scene().find("Gem")->getComponent<MeshFilter>()->sharedMesh(), nullptr);
+    EXPECT_EQ(world.scene().find("Plain")->getComponent<MeshRenderer>()->sharedMaterial(), nullptr);
+    // A path out of the mesh folder and an unknown shape are logged with their object; no mesh.
+    EXPECT_EQ(world.scene().find("Escape")->getComponent<MeshFilter>()->sharedMesh(), nullptr);
+    EXPECT_EQ(world.scene().find("Typo")->getComponent<MeshFilter>()->sharedMesh(), nullptr);
+    EXPECT_TRUE(world.log().contains("the mesh '../../secret.obj' is neither a built-in shape nor an .obj file in the mesh folder"));
+    EXPECT_TRUE(world.log().contains("the mesh 'Cuber' is neither a built-in shape nor an .obj file in the mesh folder"));
 }

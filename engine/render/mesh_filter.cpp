@@ -1,0 +1,56 @@
+#include "engine/render/mesh_filter.h"
+
+#include <map>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/obj_mesh_loader.h"
+#include "engine/render/primitive_mesh.h"
+
+namespace engine {
+namespace {
+
+std::filesystem::path& meshFolder() {
+    static std::filesystem::path folder = "content/meshes";
+    return folder;
+}
+
+// Each file is read once; every filter naming it shares the mesh.
+std::shared_ptr<Mesh> loadNamedMesh(const std::string& name, std::string& error) {
+    static const std::map<std::string, PrimitiveType, std::less<>> primitives = {
+        {"Cube", PrimitiveType::Cube},         {"Sphere", PrimitiveType::Sphere}, {"Capsule", PrimitiveType::Capsule},
+        {"Cylinder", PrimitiveType::Cylinder}, {"Plane", PrimitiveType::Plane},   {"Quad", PrimitiveType::Quad}};
+    if (auto primitive = primitives.find(name); primitive != primitives.end()) return PrimitiveMesh::shared(primitive->second);
+    // A file name only: content never reaches outside the mesh folder.
+    const std::filesystem::path relative(name);
+    if (relative.is_absolute() || name.find("..") != std::string::npos || relative.extension() != ".obj") {
+        error = "the mesh '" + name + "' is neither a built-in shape nor an .obj file in the mesh folder";
+        return nullptr;
+    }
+    static std::map<std::filesystem::path, std::shared_ptr<Mesh>> loaded;
+    const std::filesystem::path file = meshFolder() / relative;
+    if (auto known = loaded.find(file); known != loaded.end()) return known->second;
+    MeshLoad load = ObjMeshLoader::load(file);
+    if (!load.mesh) {
+        error = load.error;
+        return nullptr;
+    }
+    loaded[file] = load.mesh;
+    return load.mesh;
+}
+
+}  // namespace
+
+void MeshFilter::setMeshFolder(std::filesystem::path folder) { meshFolder() = std::move(folder); }
+
+void MeshFilter::awake() {
+    if (mesh_ || meshName_.empty()) return;
+    std::string error;
+    if (std::shared_ptr<Mesh> named = loadNamedMesh(meshName_, error)) {
+        setSharedMesh(std::move(named));
+    } else {
+        log::error(error, &gameObject());
+    }
+}
+
+}  // namespace engine

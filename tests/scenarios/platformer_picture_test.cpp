@@ -1,0 +1,69 @@
+// The demo level drawn offscreen: the ground and the boy show against the sky. (Skipped on a
+// machine where no offscreen GL context can be had; scripts/setup installs Mesa for one.)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/backends/sdl_gl/gl_renderer.h"
+#include "engine/backends/sdl_gl/gl_window.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "tests/scenarios/scenario_content.h"
+
+namespace scenario_test {
+namespace {
+
+int difference(engine::Color32 a, engine::Color32 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+TEST(PlatformerPicture, TheGroundAndTheBoyShowAgainstTheSky) {
+    constexpr int kWidth = 320;
+    constexpr int kHeight = 180;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::WindowOptions windowOptions;
+    windowOptions.width = kWidth;
+    windowOptions.height = kHeight;
+    windowOptions.hidden = true;
+    windowOptions.resizable = false;
+    windowOptions.vsync = false;
+    std::string error;
+    std::unique_ptr<engine::GlWindow> window = engine::GlWindow::open(windowOptions, error);
+    if (!window) GTEST_SKIP() << "No offscreen GL context on this machine (install Mesa through scripts/setup): " << error;
+    engine::RendererOptions rendererOptions;
+    rendererOptions.fontFile = contentFolder().string() + "/fonts/DejaVuSans.ttf";
+    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create(*window, rendererOptions, error);
+    ASSERT_TRUE(renderer) << error;
+    renderer->setDrawsToWindow(false);
+
+    ContentWorld content;
+    engine::Screen::setSize(kWidth, kHeight);
+    ASSERT_TRUE(content.load("Platformer Level"));
+    content.world().step(30);  // the boy settles and the camera reaches him
+    const engine::RgbaImage picture = renderer->renderToImage(kWidth, kHeight);
+    ASSERT_EQ(picture.width, kWidth);
+
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Color32 sky = picture.at(2, 2);  // the top-left corner looks over the level
+    // Screen points count from the bottom-left; picture rows from the top.
+    auto pixelAt = [&](const engine::Vector3& world) {
+        const engine::Vector3 screen = camera->worldToScreenPoint(world);
+        const int x = static_cast<int>(screen.x);
+        const int y = kHeight - 1 - static_cast<int>(screen.y);
+        EXPECT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << "off the picture: " << x << ", " << y;
+        return picture.at(std::clamp(x, 0, kWidth - 1), std::clamp(y, 0, kHeight - 1));
+    };
+    const engine::Vector3 boy = content.find("Boy")->transform().position();
+    const engine::Color32 boyPixel = pixelAt(boy);
+    const engine::Color32 groundPixel = pixelAt(boy + engine::Vector3(0, -0.9f, 2.0f));
+    EXPECT_GT(difference(boyPixel, sky), 60) << "the boy is not drawn";
+    EXPECT_GT(difference(groundPixel, sky), 60) << "the ground is not drawn";
+    EXPECT_GT(difference(boyPixel, groundPixel), 60) << "the boy does not stand out from the ground";
+    engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+}
+
+}  // namespace
+}  // namespace scenario_test
