@@ -1,6 +1,7 @@
 #include "engine/assets/check_content.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,9 @@ ContentCheck checkContent(const fs::path& folder, const TypeRegistry& registry) 
     AssetDatabase database(folder, registry);
     database.setLogErrors(false);
 
-    // Assets live in one folder per kind; each kind must be registered.
+    // Assets live in one folder per kind; each kind must be registered. Ids that reach the save
+    // file must be unique within their kind, or two assets would share one saved record.
+    std::map<std::string, std::map<std::string, std::string>> saveIds;  // kind -> id -> first path
     const fs::path assets = folder / "assets";
     for (const std::string& path : contentFiles(assets, true)) {
         ++check.assets;
@@ -53,8 +56,16 @@ ContentCheck checkContent(const fs::path& folder, const TypeRegistry& registry) 
         } else if (!registry.asset(path.substr(0, slash))) {
             check.errors.push_back({database.displayPath("assets", path), "",
                                     "no asset kind \"" + path.substr(0, slash) + "\" is registered"});
-        } else {
-            database.loadAsset(path);
+        } else if (const Asset* asset = database.loadAsset(path)) {
+            const AssetType& type = *registry.asset(path.substr(0, slash));
+            const std::string id = type.saveId(*asset);
+            if (!type.hasSaveId() || id.empty()) continue;
+            auto [first, added] = saveIds[type.kind()].emplace(id, path);
+            if (!added) {
+                check.errors.push_back({database.displayPath("assets", path), type.saveIdField(),
+                                        "the id \"" + id + "\" is already used by " +
+                                            database.displayPath("assets", first->second)});
+            }
         }
     }
     for (const std::string& path : contentFiles(folder / "templates", true)) {

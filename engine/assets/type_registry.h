@@ -74,6 +74,10 @@ public:
         // Checks across fields once they all read cleanly (a transition naming a state that
         // exists); nullptr for types without a `void check(ReadContext&) const`.
         void (*check)(const Asset&, ReadContext&) = nullptr;
+        // The id the save file stores for assets of this kind (types with `std::string saveId() const`
+        // and `kSaveIdField`): the content check makes sure no two assets of the kind share one.
+        std::string (*saveId)(const Asset&) = nullptr;
+        const char* saveIdField = nullptr;
     };
     explicit AssetType(Recipe recipe) : recipe_(std::move(recipe)) {}
 
@@ -86,6 +90,9 @@ public:
     void check(const Asset& asset, ReadContext& context) const {
         if (recipe_.check) recipe_.check(asset, context);
     }
+    bool hasSaveId() const { return recipe_.saveId != nullptr; }
+    std::string saveId(const Asset& asset) const { return recipe_.saveId ? recipe_.saveId(asset) : std::string(); }
+    const char* saveIdField() const { return recipe_.saveIdField; }
 
 private:
     Recipe recipe_;
@@ -120,6 +127,10 @@ public:
                                  [](Asset* asset) -> void* { return static_cast<T*>(asset); }};
         if constexpr (requires(const T& asset, ReadContext& context) { asset.check(context); }) {
             recipe.check = [](const Asset& asset, ReadContext& context) { static_cast<const T&>(asset).check(context); };
+        }
+        if constexpr (requires(const T& asset) { { asset.saveId() } -> std::convertible_to<std::string>; T::kSaveIdField; }) {
+            recipe.saveId = [](const Asset& asset) -> std::string { return static_cast<const T&>(asset).saveId(); };
+            recipe.saveIdField = T::kSaveIdField;
         }
         return add(std::move(recipe));
     }

@@ -36,6 +36,9 @@ struct LevelInfo : engine::Asset {
 
     // Every field but `specialEnemies`, which waits for IntRange to declare its fields.
     static void declareFields(engine::Fields<LevelInfo>& f);
+    // What the save file stores; unique within the kind (the content check sees to it).
+    static constexpr const char* kSaveIdField = "levelId";
+    std::string saveId() const { return levelId; }
 };
 
 }  // namespace game

@@ -23,6 +23,12 @@ struct Location : engine::Asset {
     const StoryPoint* unlockAtStoryPoint = nullptr;
 
     static void declareFields(engine::Fields<Location>& f);
+
+    // What the save file stores; unique within the kind (the content check sees to it).
+
+    static constexpr const char* kSaveIdField = "locationID";
+
+    std::string saveId() const { return locationID; }
 };
 
 }  // namespace game

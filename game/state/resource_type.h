@@ -31,6 +31,9 @@ struct ResourceType : engine::Asset {
 
     // Every field but `icon`, which waits for a sprite codec.
     static void declareFields(engine::Fields<ResourceType>& f);
+    // What the save file stores; unique within the kind (the content check sees to it).
+    static constexpr const char* kSaveIdField = "id";
+    std::string saveId() const { return id; }
 };
 
 }  // namespace game

@@ -22,6 +22,12 @@ struct StoryPoint : engine::Asset {
     std::string loadSceneName;  // where the game resumes while this is current and no scene is stored
 
     static void declareFields(engine::Fields<StoryPoint>& f);
+
+    // What the save file stores; unique within the kind (the content check sees to it).
+
+    static constexpr const char* kSaveIdField = "idHash";
+
+    std::string saveId() const { return std::to_string(idHash); }
 };
 
 }  // namespace game

@@ -37,6 +37,9 @@ struct Weapon : engine::Asset {
 
     // Every field but `mesh` and `material`, which wait for render asset codecs.
     static void declareFields(engine::Fields<Weapon>& f);
+    // What the save file stores; unique within the kind (the content check sees to it).
+    static constexpr const char* kSaveIdField = "id";
+    std::string saveId() const { return id; }
 };
 
 }  // namespace game
