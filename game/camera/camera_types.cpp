@@ -3,6 +3,7 @@
 #include "engine/assets/type_registry.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/camera_shake.h"
+#include "game/camera/camera_target_panning.h"
 #include "game/camera/touches_camera.h"
 
 namespace game {
@@ -10,6 +11,7 @@ namespace game {
 void registerCameraTypes(engine::TypeRegistry& types) {
     types.registerComponent<CameraController>("CameraController");
     types.registerComponent<CameraShake>("CameraShake");
+    types.registerComponent<CameraTargetPanning>("CameraTargetPanning");
     types.registerComponent<TouchesCamera>("TouchesCamera");
 }
 

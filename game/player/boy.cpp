@@ -205,7 +205,12 @@ void Boy::onEnterPickup(PlayerPickup& pickup) {
         }
     }
     if (auto* particles = pickupParticles.get()) {
-        if (engine::GameObject* root = pickup.pickupRoot()) particles->transform().setPosition(root->transform().position());
+        // At the pickup itself, which need not sit where its root does.
+        if (auto* own = dynamic_cast<engine::Component*>(&pickup)) {
+            particles->transform().setPosition(own->transform().position());
+        } else if (engine::GameObject* root = pickup.pickupRoot()) {
+            particles->transform().setPosition(root->transform().position());
+        }
         particles->play();
     }
     if (engine::GameObject* root = pickup.pickupRoot()) engine::destroy(root);

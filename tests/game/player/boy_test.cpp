@@ -2,10 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/assets/asset_database.h"
+#include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
+#include "engine/math/quaternion.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "game/player/death_screen_ui.h"
+#include "game/player/headstone.h"
+#include "game/player/player_pickup.h"
 #include "game/player/player_state.h"
+#include "game/player/player_types.h"
+#include "game/state/game_state.h"
+#include "game/state/game_state_player.h"
+#include "game/state/pickup_type.h"
+#include "game/state/resource_type.h"
+#include "game/state/weapon.h"
 #include "player_fakes.h"
 #include "tests/support/test_world.h"
 
@@ -279,6 +297,203 @@ TEST(PlayerStateSword, DisplayFollowsHasSword) {
     state->setHasSword(true);
     EXPECT_TRUE(sword->activeSelf());
     EXPECT_TRUE(w.charge->allowed);
+}
+
+// A content folder of its own with the two templates the boy copies: an inactive hit effect and
+// a headstone turned 45 degrees.
+struct BoyTemplates {
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("kestrel-boy-" + std::to_string(::getpid())) / "content";
+    engine::TypeRegistry types;
+    std::unique_ptr<engine::AssetDatabase> database;
+    const engine::Template* hit = nullptr;
+    const engine::Template* headstone = nullptr;
+
+    BoyTemplates() {
+        std::filesystem::create_directories(root / "templates" / "player");
+        std::ofstream(root / "templates" / "player" / "hit.json")
+            << R"({"name": "Hit", "active": false, "rotation": [0, 90, 0]})";
+        std::ofstream(root / "templates" / "player" / "headstone.json")
+            << R"({"name": "Headstone", "rotation": [0, 45, 0], "components": [{"type": "Headstone"}]})";
+        game::registerPlayerTypes(types);
+        database = std::make_unique<engine::AssetDatabase>(root, types);
+        hit = database->loadTemplate("player/hit");
+        headstone = database->loadTemplate("player/headstone");
+    }
+    ~BoyTemplates() { std::filesystem::remove_all(root.parent_path()); }
+};
+
+size_t countNamed(const engine::Scene& scene, const std::string& name) {
+    size_t count = 0;
+    for (const auto& root : scene.roots()) count += root->name() == name ? 1 : 0;
+    return count;
+}
+
+TEST(BoyDamage, EveryHitWithDamageShowsACopyOfTheHitEffectAtTheBoyUnturned) {
+    BoyTemplates content;
+    ASSERT_NE(content.hit, nullptr);
+    BoyWorld w;
+    w.boy->hitEffect = content.hit;
+    w.health->takeDamage(0, game::HitPushback::zero(), nullptr);
+    EXPECT_EQ(countNamed(w.world.scene(), "Hit(Clone)"), 0u);  // no damage, no effect
+    w.object->transform().setPosition({1, 5, -2});
+    w.health->takeDamage(10, game::HitPushback::zero(), nullptr);
+    w.health->takeDamage(10, game::HitPushback::zero(), nullptr);
+    ASSERT_EQ(countNamed(w.world.scene(), "Hit(Clone)"), 2u);
+    engine::GameObject* effect = w.world.scene().find("Hit(Clone)");
+    ASSERT_NE(effect, nullptr);  // found among active objects: shown
+    EXPECT_EQ(effect->transform().position(), engine::Vector3(1, 5, -2));
+    EXPECT_TRUE(engine::Quaternion::approximatelyEqual(effect->transform().rotation(), engine::Quaternion::identity()));
+}
+
+TEST(BoyDeath, TheHeadstoneStandsOneUnitBelowTheBoyWithItsTemplatesRotation) {
+    BoyTemplates content;
+    ASSERT_NE(content.headstone, nullptr);
+    DeathWorld w;
+    w.boy->headstoneTemplate = content.headstone;
+    w.object->transform().setPosition({4, 3, 7});
+    w.health->takeDamage(1000, game::HitPushback::zero(), nullptr);
+    engine::GameObject* stone = w.boy->headstoneObject.get();
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(stone->name(), "Headstone(Clone)");
+    EXPECT_NE(stone->getComponent<game::Headstone>(), nullptr);
+    EXPECT_EQ(stone->transform().position(), engine::Vector3(4, 2, 7));
+    EXPECT_TRUE(engine::Quaternion::approximatelyEqual(stone->transform().rotation(), engine::Quaternion::euler(0, 45, 0)));
+}
+
+TEST(BoyDeath, ASecondDeathDestroysTheFirstHeadstone) {
+    BoyTemplates content;
+    DeathWorld w;
+    w.boy->headstoneTemplate = content.headstone;
+    w.health->takeDamage(1000, game::HitPushback::zero(), nullptr);
+    const engine::Ref<engine::GameObject> first = w.boy->headstoneObject;
+    ASSERT_TRUE(first);
+    w.world.runFor(4.1);
+    ASSERT_TRUE(w.button->click());
+    w.world.step(3);
+    w.object->transform().setPosition({-3, 6, 0});
+    w.health->takeDamage(1000, game::HitPushback::zero(), nullptr);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(w.boy->headstoneObject);
+    EXPECT_NE(w.boy->headstoneObject.get(), first.get());
+    EXPECT_EQ(w.boy->headstoneObject->transform().position(), engine::Vector3(-3, 5, 0));
+    w.world.step();
+    EXPECT_EQ(countNamed(w.world.scene(), "Headstone(Clone)"), 1u);
+}
+
+// A pickup object under its own root, as the inventory work builds them.
+struct FakePickup : engine::Component, game::PlayerPickup {
+    bool on = true;
+    const game::PickupType* kind = nullptr;
+    int amount = 0;
+    int pickedUp = 0;
+    const game::Weapon* weapon = nullptr;
+    bool pickupEnabled() const override { return on; }
+    const game::PickupType* pickupType() const override { return kind; }
+    int count() const override { return amount; }
+    void onPickUp() override { ++pickedUp; }
+    const game::Weapon* blueprintWeapon() const override { return weapon; }
+    engine::GameObject* pickupRoot() override { return gameObject().transform().parent() ? &gameObject().transform().parent()->gameObject() : nullptr; }
+};
+
+struct Collector : game::PlayerInventory {
+    struct Call {
+        const game::ResourceType* resource;
+        int amount;
+        bool animated;
+        engine::Vector3 at;
+    };
+    std::vector<Call> calls;
+    void didCollectResources(const game::ResourceType* r, int n, bool animated, const engine::Vector3& at) override {
+        calls.push_back({r, n, animated, at});
+    }
+    int countCollectedResources(const game::ResourceType*) const override { return 0; }
+    void removeResource(const game::ResourceType*, int) override {}
+};
+
+struct PickupWorld : BoyWorld {
+    game::PickupType heart;
+    engine::GameObject* root = world.create("Pickup Root");
+    FakePickup* pickup = world.create("Pickup", root)->addComponent<FakePickup>();
+    engine::Ref<engine::GameObject> rootRef = root;
+
+    PickupWorld() {
+        root->transform().setPosition({2, 0, 3});
+        pickup->transform().setLocalPosition({0, 1, 0});
+    }
+};
+
+TEST(BoyPickups, AHeartRestoresOneHeartAndTheRootGoes) {
+    PickupWorld w;
+    w.boy->heartPickup = &w.heart;
+    auto* particles = w.world.create("Sparkle")->addComponent<engine::ParticleSystem>();
+    w.boy->pickupParticles = particles;
+    w.health->current = 150;
+    w.pickup->kind = &w.heart;
+    w.boy->onEnterPickup(*w.pickup);
+    EXPECT_EQ(w.pickup->pickedUp, 1);
+    EXPECT_EQ(w.health->current, 250);
+    EXPECT_EQ(w.level->bar.filled, 2);
+    EXPECT_EQ(particles->transform().position(), engine::Vector3(2, 1, 3));  // the pickup, not its root
+    EXPECT_TRUE(particles->isPlaying());
+    EXPECT_FALSE(w.rootRef);
+}
+
+TEST(BoyPickups, ASwitchedOffPickupIsIgnored) {
+    PickupWorld w;
+    w.boy->heartPickup = &w.heart;
+    w.health->current = 100;
+    w.pickup->kind = &w.heart;
+    w.pickup->on = false;
+    w.boy->onEnterPickup(*w.pickup);
+    EXPECT_EQ(w.pickup->pickedUp, 0);
+    EXPECT_EQ(w.health->current, 100);
+    EXPECT_TRUE(w.rootRef);
+}
+
+TEST(BoyPickups, AResourcePickupCountsAtLeastOneAtTheBoy) {
+    for (int count : {0, 7}) {
+        PickupWorld w;
+        Collector inventory;
+        w.level->inventoryController = &inventory;
+        game::ResourceType coin;
+        game::PickupType coinPickup;
+        coinPickup.hasResource = &coin;
+        w.pickup->kind = &coinPickup;
+        w.pickup->amount = count;
+        w.boy->onEnterPickup(*w.pickup);
+        ASSERT_EQ(inventory.calls.size(), 1u) << count;
+        EXPECT_EQ(inventory.calls[0].resource, &coin);
+        EXPECT_EQ(inventory.calls[0].amount, std::max(count, 1));
+        EXPECT_TRUE(inventory.calls[0].animated);
+        EXPECT_EQ(inventory.calls[0].at, engine::Vector3(0, 5, 0));
+        EXPECT_FALSE(w.rootRef);
+    }
+}
+
+TEST(BoyPickups, AWeaponBlueprintUnlocksItsWeapon) {
+    const auto folder = std::filesystem::temp_directory_path() / ("kestrel-blueprint-" + std::to_string(::getpid()));
+    game::GameState::dropCurrentSaveData();
+    game::GameState::setDataFolder(folder);
+    {
+        game::Weapon axe;
+        axe.id = "axe";
+        game::GameState state;
+        state.weapons = {&axe};
+        PickupWorld w;
+        game::PickupType blueprint;
+        w.boy->weaponBlueprint = &blueprint;
+        w.boy->gameState = &state;
+        w.pickup->kind = &blueprint;
+        w.pickup->weapon = &axe;
+        ASSERT_FALSE(state.player().isWeaponUnlocked(axe));
+        w.boy->onEnterPickup(*w.pickup);
+        EXPECT_TRUE(state.player().isWeaponUnlocked(axe));
+        EXPECT_FALSE(w.rootRef);
+    }
+    game::GameState::dropCurrentSaveData();
+    game::GameState::setDataFolder(std::nullopt);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

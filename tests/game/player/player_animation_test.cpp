@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/type_registry.h"
+#include "game/audio/audio_effect.h"
 #include "game/player/player_types.h"
 #include "tests/support/test_world.h"
 
@@ -132,6 +135,85 @@ TEST(AnimatorParamNames, HashFollowsTheName) {
     param.paramName = "Unstun";
     param.rehash();
     EXPECT_EQ(param.value, engine::Animator::stringToHash("Unstun"));
+}
+
+// A footstep sound that counts its plays instead of sounding.
+struct CountingStep : game::AudioEffect {
+    int plays = 0;
+    void play() override { ++plays; }
+};
+
+// The boy's body with an animator playing a one-state controller: triggers stay set (nothing
+// consumes them), so every parameter the setters touch can be read back.
+struct AnimatedBody : AnimationWorld {
+    engine::AnimatorController controller;
+    engine::Animator* animator = nullptr;
+    CountingStep* step = nullptr;
+
+    AnimatedBody() {
+        using Type = engine::AnimatorController::ParameterType;
+        controller.parameters = {{"Speed", Type::Float, {}},          {"Stun", Type::Trigger, {}},
+                                 {"Unstun", Type::Trigger, {}},        {"Stunned", Type::Bool, {}},
+                                 {"TriggerAttack1", Type::Trigger, {}}, {"TriggerAttack2", Type::Trigger, {}},
+                                 {"TriggerAttack3", Type::Trigger, {}}};
+        engine::AnimatorController::State idle;
+        idle.name = "Idle";
+        idle.loop = true;
+        controller.states = {idle};
+        animator = object->addComponent<engine::Animator>();
+        animator->setController(&controller);
+        step = object->addComponent<CountingStep>();
+        animation->animator = animator;
+        animation->step = step;
+        animation->speedAnimatorKey = key("Speed");
+        world.step();
+    }
+    std::vector<bool> attackTriggers() const {
+        return {animator->isTriggerSet("TriggerAttack1"), animator->isTriggerSet("TriggerAttack2"),
+                animator->isTriggerSet("TriggerAttack3")};
+    }
+    void resetAttackTriggers() {
+        for (const char* name : {"TriggerAttack1", "TriggerAttack2", "TriggerAttack3"}) animator->resetTrigger(name);
+    }
+};
+
+TEST(PlayerAnimationParameters, ATapQueuesTheNextComboStepButNothingInTheThird) {
+    AnimatedBody w;
+    const std::vector<std::vector<bool>> expected = {
+        {true, false, false}, {false, true, false}, {false, false, true}, {false, false, false}};
+    for (int state = 0; state <= 3; ++state) {
+        w.resetAttackTriggers();
+        w.animation->setInComboState(state);
+        w.animation->triggerTapAttack();
+        EXPECT_EQ(w.attackTriggers(), expected[static_cast<size_t>(state)]) << "combo step " << state;
+    }
+}
+
+TEST(PlayerAnimationParameters, StunningTwiceSetsTheTriggerOnce) {
+    AnimatedBody w;
+    w.animation->setStunned(true);
+    EXPECT_TRUE(w.animator->isTriggerSet("Stun"));
+    EXPECT_TRUE(w.animator->getBool("Stunned"));
+    w.animator->resetTrigger("Stun");
+    w.animation->setStunned(true);  // no change: nothing is set again
+    EXPECT_FALSE(w.animator->isTriggerSet("Stun"));
+    EXPECT_FALSE(w.animator->isTriggerSet("Unstun"));
+    w.animation->setStunned(false);
+    EXPECT_TRUE(w.animator->isTriggerSet("Unstun"));
+    EXPECT_FALSE(w.animator->isTriggerSet("Stun"));
+    EXPECT_FALSE(w.animator->getBool("Stunned"));
+    EXPECT_FALSE(w.animation->stunned);
+}
+
+TEST(PlayerAnimationParameters, FootstepsSoundFromAWalkSpeedOfOneFifth) {
+    AnimatedBody w;
+    w.animation->setSpeed(0.19f);
+    EXPECT_FLOAT_EQ(w.animator->getFloat("Speed"), 0.19f);
+    w.animation->animationEventStep();
+    EXPECT_EQ(w.step->plays, 0);
+    w.animation->setSpeed(0.2f);
+    w.animation->animationEventStep();
+    EXPECT_EQ(w.step->plays, 1);
 }
 
 }  // namespace

@@ -72,9 +72,10 @@ struct FakeLevel : engine::Component, game::PlayerLevel {
     std::optional<engine::Vector3> checkpoint;
     FakeBar bar;
     game::DeathScreenUI* screen = nullptr;
+    game::PlayerInventory* inventoryController = nullptr;
     std::string levelName() const override { return "Forest"; }
     std::optional<engine::Vector3> currentCheckpointPosition() const override { return checkpoint; }
-    game::PlayerInventory* inventory() override { return nullptr; }
+    game::PlayerInventory* inventory() override { return inventoryController; }
     game::HealthBarDisplay* healthBar() override { return &bar; }
     game::DeathScreenUI* deathScreen() override { return screen; }
 };
