@@ -42,14 +42,13 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/animation/animator_hash.h"
 #include "engine/assets/enum_names.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/clock_switch.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
-template <typename T>
-class Fields;
 class AnimatorGraph;
 
 class Animator final : public Component, public ClockSwitch {

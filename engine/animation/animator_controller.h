@@ -45,11 +45,10 @@
 #include "engine/assets/asset.h"
 #include "engine/assets/content_error.h"
 #include "engine/assets/enum_names.h"
+#include "engine/assets/fields_fwd.h"
 
 namespace engine {
 
-template <typename T>
-class Fields;
 class AnimatorGraph;
 class ReadContext;
 

@@ -2,13 +2,9 @@
 // AmbienceController: keeps one ambient loop (forest, rain, wind ...) playing and cross-fades to
 // another when asked. All loops start silent; the current one is faded in.
 #include "engine/assets/enum_names.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

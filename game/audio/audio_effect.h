@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/foundation/animation_behaviour.h"
@@ -26,8 +27,6 @@ namespace engine {
 class AudioSource;
 class ParticleSystem;
 class Scene;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

@@ -6,13 +6,9 @@
 // Its curves default to straight lines, so a fade made in code (or left without curves in the
 // level data) changes the volume evenly over its duration; and it runs on the real clock by
 // default, like the sound itself, so fades finish while the world is frozen.
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/ref.h"
 #include "game/foundation/animation_behaviour.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -8,14 +8,10 @@
 // last. A track switch needs no routine (its fades run by themselves), so a switch never cancels
 // a pending combat fade-in.
 #include "engine/assets/enum_names.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -11,11 +11,10 @@
 
 #include "engine/assets/asset.h"
 #include "engine/assets/enum_names.h"
+#include "engine/assets/fields_fwd.h"
 
 namespace engine {
 class AudioClip;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

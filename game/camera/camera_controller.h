@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -15,11 +16,6 @@
 #include "game/foundation/ignore_time_scale.h"
 #include "game/foundation/position_and_rotation.h"
 #include "game/player/player_camera.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

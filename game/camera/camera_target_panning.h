@@ -4,13 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/math/vector3.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

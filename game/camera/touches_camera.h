@@ -3,14 +3,13 @@
 // frame it stands 15 units above the world origin with the main camera's rotation, so that rays
 // through screen points reach the ground plane in the directions the player sees, wherever the
 // main camera happens to be. Its object carries the engine camera the touch movement casts from.
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector3.h"
 
 namespace engine {
 class Camera;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

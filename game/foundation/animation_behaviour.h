@@ -19,16 +19,12 @@
 #include <optional>
 
 #include "engine/assets/enum_names.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/callback_list.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/math/animation_curve.h"
 #include "game/foundation/ignore_time_scale.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -4,13 +4,9 @@
 // exactly (letter case included).
 #include <string>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/action_list.h"
 #include "engine/core/component.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -8,16 +8,12 @@
 // With the defaults a pickup can be taken 1 s after it drops, blinks from 6 s and is gone at 10 s.
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

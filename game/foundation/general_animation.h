@@ -5,16 +5,12 @@
 // value reached and replaces the one under way without reporting an end for it.
 #include <optional>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/math/animation_curve.h"
 #include "game/foundation/float_event.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

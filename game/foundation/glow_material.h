@@ -5,6 +5,7 @@
 // it takes the renderer's private material and switches the glow off.
 #include <memory>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -12,8 +13,6 @@
 
 namespace engine {
 class Material;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

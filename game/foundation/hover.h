@@ -1,12 +1,8 @@
 #pragma once
 // Hover: bobs its object up and down around the local height it had when it started:
 // local y = start y + sin(scaled clock × `speed`) × `amount`.
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -3,14 +3,10 @@
 // is enabled it remembers its world offset from the parent and its world rotation; every frame,
 // after the others have moved things, it goes back to parent position + offset with that rotation.
 // Without a parent it simply stays put.
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -1,15 +1,11 @@
 #pragma once
 // LightFlickr: flickers a light around the intensity it had when the component started:
 // intensity = initial + `amount` × `flicr`(fractional part of scaled clock × `speed`).
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/animation_curve.h"
 #include "engine/render/light.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

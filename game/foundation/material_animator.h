@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -17,11 +18,6 @@
 #include "game/foundation/animatable.h"
 #include "game/foundation/ignore_time_scale.h"
 #include "game/foundation/sound_player.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -8,16 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
 #include "engine/render/material.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -1,14 +1,13 @@
 #pragma once
 // ParticleSystemEmission: switches and plays the first particle system on its object or below it,
 // with a sound on play.
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/foundation/sound_player.h"
 
 namespace engine {
 class ParticleSystem;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

@@ -2,14 +2,10 @@
 // Pulse: breathes its object's local scale between `startScale` and `endScale`: `t` runs up to 1
 // and back down to 0 at `increment` per second of scaled time, so with the defaults one pulse
 // (half size -> full size -> half size) takes 2 s.
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/math/animation_curve.h"
 #include "engine/math/vector3.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

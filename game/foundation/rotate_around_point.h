@@ -2,14 +2,10 @@
 // RotateAroundPoint: circles its object around `point` in the horizontal plane with a vertical
 // wave: a = timeOffset + scaled clock × speed × π; world position = point + radius ×
 // (cos a, sin(waveFrequency × a) × waveStrength, sin a).
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -6,15 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/math/animation_curve.h"
 #include "game/foundation/position_rotation_and_scale.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

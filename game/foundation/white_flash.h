@@ -10,17 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

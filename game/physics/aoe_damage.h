@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/ref.h"
 #include "game/enemies/togglable_script.h"
 #include "game/physics/damageable.h"
@@ -18,8 +19,6 @@
 namespace engine {
 class Collider;
 class ParticleSystem;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

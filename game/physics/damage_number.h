@@ -5,6 +5,7 @@
 // offset towards a random distance along it, shaped by `animationCurve`, shown over the hit
 // object's position through its WorldLabel. How it disappears is up to the template's own
 // animations.
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/animation_curve.h"
@@ -13,8 +14,6 @@
 
 namespace engine {
 class WorldLabel;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

@@ -7,14 +7,10 @@
 // the entry and for the stay damage alike. Switched off, it hurts nobody.
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/physics/layer_probe.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -27,6 +27,7 @@
 #include <span>
 
 #include "engine/assets/enum_names.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/action_list.h"
 #include "engine/core/callback_list.h"
 #include "engine/core/component.h"
@@ -37,8 +38,6 @@
 namespace engine {
 class ParticleSystem;
 class Template;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

@@ -20,14 +20,13 @@
 #include <functional>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/foundation/object_event.h"
 
 namespace engine {
 class Collider;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

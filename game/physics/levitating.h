@@ -22,6 +22,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/layers.h"
 #include "engine/core/ref.h"
@@ -33,8 +34,6 @@ namespace engine {
 class CapsuleCollider;
 class Rigidbody;
 class Transform;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

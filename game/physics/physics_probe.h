@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/math/vector3.h"
 
 namespace engine {
 class Collider;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

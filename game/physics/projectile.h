@@ -8,14 +8,13 @@
 // 5 units of the collider, hit only when that child's layer is in the probe's mask (a limb's
 // collider reaching its body's health). A collider without a parent has no such neighbours.
 // Targets that can't be hit (switched off or dead) are not hurt, but the projectile still goes.
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/physics/layer_probe.h"
 
 namespace engine {
 class ParticleSystem;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

@@ -3,10 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace engine {
-template <typename T>
-class Fields;
-}
+#include "engine/assets/fields_fwd.h"
 
 namespace game {
 

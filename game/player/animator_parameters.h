@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -25,8 +26,6 @@
 
 namespace engine {
 class Template;
-template <typename T>
-class Fields;
 }
 
 namespace game {

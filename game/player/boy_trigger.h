@@ -3,13 +3,9 @@
 // trigger volume (a mask of 0 lets every layer through).
 #include <cstdint>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/action_list.h"
 #include "engine/core/component.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

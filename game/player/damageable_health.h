@@ -4,16 +4,12 @@
 // hit, the death) come back to the boy's listeners with the push and effects translated.
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/callback_list.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/physics/damageable.h"
 #include "game/player/player_health.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -5,16 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -4,14 +4,13 @@
 // bigger loss.
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/player/headstone_parts.h"
 
 namespace engine {
 class Template;
-template <typename T>
-class Fields;
 }
 
 namespace game {

@@ -2,15 +2,11 @@
 // JumpTrigger: a jump pad. A body entering its probe is pushed by `force` (given in the pad's own
 // space) unless it is already being pushed at least half as hard; the pad's animator jumps.
 #include "engine/animation/animator.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector3.h"
 #include "game/player/trigger_probe.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -2,16 +2,12 @@
 // LayerProbeTrigger: lets the boy's pickup probe and the jump pads listen to a real LayerProbe
 // through the TriggerProbe interface they were written against. Every enter, stay and exit the
 // probe reports is passed on to the listeners registered here, in registration order.
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/callback_list.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/physics/layer_probe.h"
 #include "game/player/trigger_probe.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -1,14 +1,10 @@
 #pragma once
 // LevitatingBody: lets the boy drive a real Levitating through the small CharacterBody interface
 // he was written against. It only forwards; the body's state stays on the Levitating.
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/player/character_body.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

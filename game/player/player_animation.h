@@ -8,6 +8,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_listener.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/action_list.h"
 #include "engine/core/callback_list.h"
 #include "engine/core/ref.h"
@@ -16,11 +17,6 @@
 #include "game/player/animator_param.h"
 #include "game/player/character_animation_behaviour.h"
 #include "game/player/on_transition_to_state.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector2.h"
@@ -23,8 +24,6 @@ class Camera;
 class Image;
 class Template;
 struct Sprite;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

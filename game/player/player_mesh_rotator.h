@@ -1,14 +1,10 @@
 #pragma once
 // PlayerMeshRotator: turns the body mesh towards an attack target at once, or towards the move
 // direction with smoothing. Both are set in the data or left empty (then it never turns).
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector3.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

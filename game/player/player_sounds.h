@@ -1,13 +1,9 @@
 #pragma once
 // PlayerSounds: the boy's sounds, all played through one AudioEffect (a new sound replaces the
 // effect's definition).
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

@@ -4,15 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/player/player_animation.h"
 #include "game/player/player_health.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}
 
 namespace game {
 

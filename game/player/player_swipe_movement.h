@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector2.h"
@@ -18,8 +19,6 @@
 
 namespace engine {
 class Camera;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

@@ -3,12 +3,8 @@
 #include <cstdint>
 
 #include "engine/assets/enum_names.h"
+#include "engine/assets/fields_fwd.h"
 #include "game/state/condition_variable.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}  // namespace engine
 
 namespace game {
 

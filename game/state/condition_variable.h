@@ -4,13 +4,9 @@
 #include <vector>
 
 #include "engine/assets/enum_names.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/core/ref.h"
 #include "game/state/enemy_group_counts.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}  // namespace engine
 
 namespace game {
 

@@ -32,15 +32,11 @@
 #include <vector>
 
 #include "engine/assets/asset.h"
+#include "engine/assets/fields_fwd.h"
 #include "game/state/key_value_condition.h"
 #include "game/state/ordered_map.h"
 #include "game/state/ordered_set.h"
 #include "game/state/save_data.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}  // namespace engine
 
 namespace game {
 

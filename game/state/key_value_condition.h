@@ -4,12 +4,8 @@
 #include <string>
 
 #include "engine/assets/enum_names.h"
+#include "engine/assets/fields_fwd.h"
 #include "game/state/save_data.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}  // namespace engine
 
 namespace game {
 

@@ -5,12 +5,8 @@
 #include <vector>
 
 #include "engine/assets/asset.h"
+#include "engine/assets/fields_fwd.h"
 #include "game/foundation/int_range.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}  // namespace engine
 
 namespace game {
 

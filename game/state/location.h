@@ -5,11 +5,7 @@
 #include <string>
 
 #include "engine/assets/asset.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}  // namespace engine
+#include "engine/assets/fields_fwd.h"
 
 namespace game {
 

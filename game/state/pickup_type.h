@@ -1,11 +1,7 @@
 #pragma once
 // PickupType: what a pickup of this kind adds to the collected resources.
 #include "engine/assets/asset.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}  // namespace engine
+#include "engine/assets/fields_fwd.h"
 
 namespace game {
 

@@ -2,10 +2,7 @@
 // ResourceAndCount: so many of one resource kind; the element of every ResourceList.
 #include <cstdint>
 
-namespace engine {
-template <typename T>
-class Fields;
-}  // namespace engine
+#include "engine/assets/fields_fwd.h"
 
 namespace game {
 

@@ -15,12 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/fields_fwd.h"
 #include "game/state/resource_and_count.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}  // namespace engine
 
 namespace game {
 

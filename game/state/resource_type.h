@@ -5,12 +5,11 @@
 #include <string>
 
 #include "engine/assets/asset.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/math/color.h"
 
 namespace engine {
 struct Sprite;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/asset.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/math/color.h"
 #include "game/state/resource_list.h"
 #include "game/state/weapon_ability.h"
@@ -13,8 +14,6 @@
 namespace engine {
 class Mesh;
 class Material;
-template <typename T>
-class Fields;
 }  // namespace engine
 
 namespace game {

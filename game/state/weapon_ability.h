@@ -2,10 +2,7 @@
 // WeaponAbility: one ability of a weapon, growing with the weapon's upgrade level.
 #include <cstdint>
 
-namespace engine {
-template <typename T>
-class Fields;
-}  // namespace engine
+#include "engine/assets/fields_fwd.h"
 
 namespace game {
 

@@ -5,11 +5,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/assets/enum_names.h"
-
-namespace engine {
-template <typename T>
-class Fields;
-}  // namespace engine
+#include "engine/assets/fields_fwd.h"
 
 namespace game {
 
