@@ -15,7 +15,11 @@ using engine::AudioClipLoad;
 
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
+// Tests run in the repository's root; KESTREL_SOURCE_DIR says where it is otherwise.
+const std::filesystem::path kData = [] {
+    const char* source = std::getenv("KESTREL_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "tests/engine/audio/data";
+}();
 
 std::filesystem::path writeTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / name;
@@ -105,7 +109,7 @@ std::vector<uint8_t> truncated(std::vector<uint8_t> bytes, size_t drop) {
 std::vector<uint8_t> damagedOgg() {
     std::ifstream file(kData / "tone_stereo_22050.ogg", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::fill(bytes.begin() + 4, bytes.end(), uint8_t{0x5A});  // keeps only the "OggS" magic
+    if (bytes.size() > 4) std::fill(bytes.begin() + 4, bytes.end(), uint8_t{0x5A});  // keeps only the "OggS" magic
     return bytes;
 }
 
