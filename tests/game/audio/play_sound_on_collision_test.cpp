@@ -5,6 +5,10 @@
 
 #include <memory>
 
+#include "engine/assets/asset_database.h"
+#include "engine/assets/blueprint.h"
+#include "engine/assets/content_file.h"
+#include "engine/assets/type_registry.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/backends/null/null_audio.h"
@@ -12,6 +16,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/audio/audio_effect.h"
+#include "game/audio/audio_types.h"
+#include "game/audio/renderer_with_sound.h"
 #include "game/audio/sound_effect.h"
 #include "tests/support/test_world.h"
 
@@ -128,4 +134,34 @@ TEST_F(PlaySoundOnCollisionTest, WithoutItsSoundAHitIsReportedAndNothingElseBrea
     ASSERT_EQ(counter->hits, 1);
     EXPECT_EQ(plays(), 0u);
     EXPECT_TRUE(world.log().contains("Exception in onCollisionEnter of 'Crate': 'sound' is not set"));
+}
+
+TEST(AudioTriggerContent, ScenesSetTheTriggersFields) {
+    TypeRegistry types;
+    game::registerAudioTypes(types);
+    testing_support::TestWorld world;
+    AssetDatabase database("/nonexistent-content", types);
+    const ContentFile file = parseContent(R"({"objects": [
+      {"id": "rock", "name": "Rock", "components": [
+        {"type": "AudioSource"},
+        {"type": "AudioEffect", "id": "knock"},
+        {"type": "PlaySoundOnCollision", "fields": {"initialPauseInterval": 0.5, "layerMask": 4, "sound": {"ref": "knock"}}}]},
+      {"id": "fall", "name": "Waterfall", "components": [
+        {"type": "RendererWithSound", "fields": {"audioEffect": {"ref": "rock"}}}]}
+    ]})");
+    ASSERT_TRUE(file.ok()) << file.error;
+    ContentErrors errors;
+    auto blueprint = compileBlueprint(database, file.root, BlueprintKind::Scene, "test.json", file.document, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front().message;
+    world.engine().beginActivationBatch();
+    buildBlueprint(*blueprint, world.scene(), nullptr, database);
+    world.engine().endActivationBatch();
+
+    const GameObject* rock = world.scene().find("Rock");
+    const auto* trigger = rock->getComponent<game::PlaySoundOnCollision>();
+    EXPECT_FLOAT_EQ(trigger->initialPauseInterval, 0.5f);
+    EXPECT_EQ(trigger->layerMask, 4u);
+    EXPECT_EQ(trigger->sound.get(), rock->getComponent<game::AudioEffect>());
+    const auto* follower = world.scene().find("Waterfall")->getComponent<game::RendererWithSound>();
+    EXPECT_EQ(follower->audioEffect.get(), rock->getComponent<game::AudioEffect>());
 }
