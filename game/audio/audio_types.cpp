@@ -6,6 +6,8 @@
 #include "game/audio/audio_effect.h"
 #include "game/audio/audio_effect_fade.h"
 #include "game/audio/music_controller.h"
+#include "game/audio/play_sound_on_collision.h"
+#include "game/audio/renderer_with_sound.h"
 #include "game/audio/sound_effect.h"
 
 namespace game {
@@ -19,6 +21,8 @@ void registerAudioTypes(engine::TypeRegistry& types) {
     types.registerComponent<AudioEffectFade>("AudioEffectFade");
     types.registerComponent<MusicController>("MusicController");
     types.registerComponent<AmbienceController>("AmbienceController");
+    types.registerComponent<PlaySoundOnCollision>("PlaySoundOnCollision");
+    types.registerComponent<RendererWithSound>("RendererWithSound");
 }
 
 }  // namespace game

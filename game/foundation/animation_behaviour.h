@@ -123,8 +123,6 @@ protected:
     bool playBack = false;
 
 private:
-    friend void setObjectActive(AnimationBehaviour& animation, bool active, bool animated);
-
     void beginRun(bool backward);
     void step(std::optional<double> runStart, bool immediate);
     void callBegin();

@@ -3,36 +3,42 @@
 #include "engine/core/game_object.h"
 #include "game/foundation/animation_behaviour.h"
 
-namespace game {
+namespace game::AnimationBehaviourExtensions {
+
+namespace {
+
+bool isHiding(const AnimationBehaviour& animation) { return animation.isAnimating() && animation.isPlayingBack(); }
+
+// Stops any run without telling the listeners and poses the end state of the given direction.
+void poseAtOnce(AnimationBehaviour& animation, bool backwards) {
+    animation.startTime.reset();
+    animation.invokeProgress(true, 1.0f, backwards);
+}
+
+}  // namespace
 
 bool isObjectActive(const AnimationBehaviour& animation) {
-    const bool hiding = animation.isAnimating() && animation.isPlayingBack();
-    return animation.gameObject().activeSelf() && !hiding;
+    return animation.gameObject().activeSelf() && !isHiding(animation);
 }
 
 void setObjectActive(AnimationBehaviour& animation, bool active, bool animated) {
     engine::GameObject& object = animation.gameObject();
-    const bool hiding = animation.isAnimating() && animation.isPlayingBack();
     if (active) {
         if (!animated) {
-            animation.startTime.reset();
-            animation.playBack = false;
-            animation.callDone();
-        } else if (!object.activeSelf() || hiding) {
+            poseAtOnce(animation, false);
+        } else if (!object.activeSelf() || isHiding(animation)) {
             animation.beginAnimation();
         }
         object.setActive(true);
         return;
     }
-    if (hiding) return;
+    if (isHiding(animation)) return;
     if (animated) {
         animation.beginAnimationBack();
         return;
     }
-    animation.startTime.reset();
-    animation.playBack = true;
-    animation.callDone();
+    poseAtOnce(animation, true);
     object.setActive(false);
 }
 
-}  // namespace game
+}  // namespace game::AnimationBehaviourExtensions

@@ -5,6 +5,8 @@ namespace game {
 
 class AnimationBehaviour;
 
+namespace AnimationBehaviourExtensions {
+
 // True when the animation's object is active and is not in the middle of hiding (a backward run).
 bool isObjectActive(const AnimationBehaviour& animation);
 
@@ -17,5 +19,11 @@ bool isObjectActive(const AnimationBehaviour& animation);
 // inactive and not animated: poses the hidden start state, then deactivates the object.
 // The not-animated paths stop any run without telling the listeners.
 void setObjectActive(AnimationBehaviour& animation, bool active, bool animated);
+
+}  // namespace AnimationBehaviourExtensions
+
+// Callers inside the game may leave out the group's name.
+using AnimationBehaviourExtensions::isObjectActive;
+using AnimationBehaviourExtensions::setObjectActive;
 
 }  // namespace game

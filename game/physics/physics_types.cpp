@@ -7,6 +7,7 @@
 #include "game/physics/damage_on_touch.h"
 #include "game/physics/damageable.h"
 #include "game/physics/layer_probe.h"
+#include "game/physics/layer_probe_group.h"
 #include "game/physics/levitating.h"
 #include "game/physics/projectile.h"
 #include "game/physics/sphere_probe.h"
@@ -15,6 +16,7 @@ namespace game {
 
 void registerPhysicsTypes(engine::TypeRegistry& types) {
     types.registerComponent<LayerProbe>("LayerProbe");
+    types.registerComponent<LayerProbeGroup>("LayerProbeGroup");
     types.registerComponent<BoxProbe>("BoxProbe");
     types.registerComponent<SphereProbe>("SphereProbe");
     types.registerComponent<Damageable>("Damageable");

@@ -99,6 +99,38 @@ TEST(SmoothDamp, AngleTakesTheShortWayRound) {
     EXPECT_NEAR(mathf::deltaAngle(angle, 10.0f), 0.0f, 1e-2f);
 }
 
+// The target is first moved to within 180 degrees of the current angle (a whole number of turns
+// away), then the plain smoothing runs: the same step, the same velocity, no wrap of the result.
+TEST(SmoothDamp, AngleMovesTheTargetToWithinHalfATurn) {
+    struct Case {
+        float current, target, movedTarget;
+    };
+    const Case cases[] = {
+        {350.0f, 10.0f, 370.0f},    // across 360 upwards
+        {10.0f, 350.0f, -10.0f},    // across 0 downwards
+        {725.0f, 0.0f, 720.0f},     // current several turns up
+        {-170.0f, 170.0f, -190.0f}, // negative angles
+        {0.0f, 180.0f, 180.0f},     // exactly half a turn: the positive way
+        {0.0f, 540.0f, 180.0f},
+        {90.0f, 1170.0f, 90.0f},    // three turns away is already there
+        {30.0f, 100.0f, 100.0f},    // near targets are left alone
+    };
+    for (const Case& c : cases) {
+        float angleVelocity = 12.0f, plainVelocity = 12.0f;
+        const float angle = mathf::smoothDampAngle(c.current, c.target, angleVelocity, 0.3f, mathf::infinity, kFrame);
+        const float plain = mathf::smoothDamp(c.current, c.movedTarget, plainVelocity, 0.3f, mathf::infinity, kFrame);
+        EXPECT_NEAR(angle, plain, 1e-3f) << c.current << " -> " << c.target;
+        EXPECT_NEAR(angleVelocity, plainVelocity, 1e-2f) << c.current << " -> " << c.target;
+
+        // Left to settle, it ends on the moved target, not on the authored number.
+        float velocity = 0.0f, settled = c.current;
+        for (int frame = 0; frame < 60 * 10; ++frame) {
+            settled = mathf::smoothDampAngle(settled, c.target, velocity, 0.3f, mathf::infinity, kFrame);
+        }
+        EXPECT_NEAR(settled, c.movedTarget, 1e-2f) << c.current << " -> " << c.target;
+    }
+}
+
 TEST(SmoothDamp, VectorsReachTheTargetWithoutPassingIt) {
     const Vector3 target{4, -2, 7};
     Vector3 position{-3, 5, 1}, velocity;
