@@ -39,7 +39,7 @@ Levitating* PlayerSwipeMovement::body() const {
 
 PlayerDPadMovement* PlayerSwipeMovement::pressMovement() const {
     Boy* owner = boy.get();
-    return owner ? dynamic_cast<PlayerDPadMovement*>(owner->pressMovement.get()) : nullptr;
+    return owner ? owner->pressMovement.get() : nullptr;
 }
 
 void PlayerSwipeMovement::setEnableInput(bool enable) {

@@ -4,12 +4,9 @@
 #include "game/player/animator_parameters.h"
 #include "game/player/boy.h"
 #include "game/player/boy_trigger.h"
-#include "game/player/damageable_health.h"
 #include "game/player/death_screen_ui.h"
 #include "game/player/headstone.h"
 #include "game/player/jump_trigger.h"
-#include "game/player/layer_probe_trigger.h"
-#include "game/player/levitating_body.h"
 #include "game/player/player_animation.h"
 #include "game/player/player_dpad_movement.h"
 #include "game/player/player_mesh_rotator.h"
@@ -32,10 +29,6 @@ void registerPlayerTypes(engine::TypeRegistry& types) {
     types.registerComponent<JumpTrigger>("JumpTrigger");
     types.registerComponent<PlayerSwipeMovement>("PlayerSwipeMovement");
     types.registerComponent<PlayerDPadMovement>("PlayerDPadMovement");
-    // The boy's stand-in interfaces, served by the real body, health and probe.
-    types.registerComponent<LevitatingBody>("LevitatingBody");
-    types.registerComponent<DamageableHealth>("DamageableHealth");
-    types.registerComponent<LayerProbeTrigger>("LayerProbeTrigger");
 }
 
 }  // namespace game

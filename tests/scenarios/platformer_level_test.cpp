@@ -82,7 +82,7 @@ TEST_F(PlatformerLevel, AHitOnTheBoysDamageableReachesTheBoy) {
     content.world().audio().clearEvents();
     const float x = boy->transform().position().x;
 
-    // A heavy hit from his left: the Boy hears it through his DamageableHealth and pushes his
+    // A heavy hit from his left: the Boy hears it from his Damageable and pushes his
     // Levitating body away from it (to +x), and his voice plays the hurt sound.
     EXPECT_TRUE(health->takeDamage(100, game::Pushback{boy->transform().position() + engine::Vector3(-1, 0, 0), 20}));
     EXPECT_FLOAT_EQ(health->health(), 200);
