@@ -94,5 +94,20 @@ TEST_F(PlatformerLevel, AHitOnTheBoysDamageableReachesTheBoy) {
     EXPECT_TRUE(hurt);
 }
 
+TEST(PlatformerLevelStart, TheFirstDrawnFramesShowTheBoyAtHisSettledHeight) {
+    // The scene puts him where he hovers (1.3 over the ledge); the frame that loads the level is
+    // the first one drawn, and what is drawn is his transform at the end of the frame.
+    ContentWorld content;
+    ASSERT_TRUE(content.load("Platformer Level"));
+    engine::GameObject* boy = content.find("Boy");
+    ASSERT_NE(boy, nullptr);
+    for (int frame = 1; frame <= 5; ++frame) {
+        EXPECT_EQ(content.world().time().frameCount, frame);
+        EXPECT_NEAR(boy->transform().position().y, 1.3f, 0.01f) << "frame " << frame;
+        EXPECT_TRUE(boy->getComponent<game::Levitating>()->isOnGround()) << "frame " << frame;
+        content.world().step();
+    }
+}
+
 }  // namespace
 }  // namespace scenario_test
