@@ -5,6 +5,7 @@
 #include "game/player/boy.h"
 #include "game/player/boy_trigger.h"
 #include "game/player/death_screen_ui.h"
+#include "game/player/did_transition_to_state.h"
 #include "game/player/headstone.h"
 #include "game/player/jump_trigger.h"
 #include "game/player/player_animation.h"
@@ -20,6 +21,7 @@ void registerPlayerTypes(engine::TypeRegistry& types) {
     types.registerComponent<Boy>("Boy");
     types.registerComponent<PlayerState>("PlayerState");
     types.registerComponent<PlayerAnimation>("PlayerAnimation");
+    types.registerComponent<DidTransitionToState>("DidTransitionToState");
     types.registerComponent<AnimatorParameters>("AnimatorParameters");
     types.registerComponent<PlayerSounds>("PlayerSounds");
     types.registerComponent<PlayerMeshRotator>("PlayerMeshRotator");

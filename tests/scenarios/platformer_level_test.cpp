@@ -11,6 +11,7 @@
 #include "game/physics/layer_probe.h"
 #include "game/physics/levitating.h"
 #include "game/player/boy.h"
+#include "game/player/player_swipe_movement.h"
 #include "tests/scenarios/scenario_content.h"
 
 namespace scenario_test {
@@ -92,6 +93,30 @@ TEST_F(PlatformerLevel, AHitOnTheBoysDamageableReachesTheBoy) {
     bool hurt = false;
     for (const auto& event : content.world().audio().events(engine::NullAudio::EventType::Play)) hurt |= event.clip == "player_hurt";
     EXPECT_TRUE(hurt);
+}
+
+TEST_F(PlatformerLevel, AFingerHeldThroughAKnockBackWalksTheBoyOnWhenItEnds) {
+    auto* health = boy->getComponent<game::Damageable>();
+    auto* swipe = boy->getComponent<game::PlayerSwipeMovement>();
+    ASSERT_NE(swipe, nullptr);
+    // One finger drawn slowly to the right for 2 s: 10 px a frame walks him at about 5.
+    const double t = at(0.02);
+    content.world().script().touchDown(t, 0, {200, 540});
+    for (int i = 1; i <= 120; ++i) content.world().script().touchMove(t + i / 60.0, 0, {200.0f + 10.0f * static_cast<float>(i), 540});
+    content.world().runFor(0.3);
+    ASSERT_GT(body->getSpeed(), 1.0f);
+
+    // A hit plays the knock-back: its state switches the swipe input off while it lasts.
+    ASSERT_TRUE(health->takeDamage(10));
+    content.world().step(3);
+    EXPECT_FALSE(swipe->enableInput);
+    EXPECT_EQ(body->getSpeed(), 0);
+    content.world().runFor(0.7);  // the knock-back (0.4 s and its 0.1 s blend) is over
+    EXPECT_TRUE(swipe->enableInput);
+    const float x = boy->transform().position().x;
+    content.world().runFor(0.3);
+    EXPECT_GT(body->getSpeed(), 1.0f);  // the same finger, never lifted, walks him on
+    EXPECT_GT(boy->transform().position().x, x + 0.5f);
 }
 
 TEST(PlatformerLevelStart, TheFirstDrawnFramesShowTheBoyAtHisSettledHeight) {
