@@ -34,7 +34,7 @@ engine::Vector2 clampLength(const engine::Vector2& v, float maxLength) {
 
 Levitating* PlayerSwipeMovement::body() const {
     Boy* owner = boy.get();
-    return owner ? owner->getComponent<Levitating>() : nullptr;
+    return owner ? owner->levitating.get() : nullptr;
 }
 
 PlayerDPadMovement* PlayerSwipeMovement::pressMovement() const {
