@@ -54,14 +54,11 @@ void Damageable::feedback(const char* what, F&& action) {
     engine::guarded(what, &gameObject(), std::forward<F>(action));
 }
 
-void Damageable::setHealth(float health) {
-    health_ = health;
-    if (died_ && health_ > 0.0f) {
-        // Brought back (the boy's revive): alive, switched on, hittable, no window left over.
-        died_ = false;
-        lastHitTime.reset();
-        engine::Component::setEnabled(true);
-    }
+void Damageable::revive() {
+    if (!died_) return;
+    died_ = false;
+    lastHitTime.reset();
+    engine::Component::setEnabled(true);
 }
 
 bool Damageable::takeDamage(float amount, const Pushback& pushback, std::span<const Effect> effects) {

@@ -4,7 +4,7 @@
 // whether to take the hit, hear about it and about death.
 //
 // takeDamage(amount, pushback, effects), in order:
-//   0. a Damageable that has died (and has not been given health since) ignores the hit: false;
+//   0. a Damageable that has died (and has not been revived since) ignores the hit: false;
 //   1. within invincibilityTimeAfterHit of the last accepted hit: false, nothing else happens;
 //   2. every listener is asked shouldReceiveDamage; the first answer that isn't dontCare decides
 //      (yes takes it, no refuses it); all dontCare, or no listeners, takes it;
@@ -18,8 +18,9 @@
 // The death sequence (onDeath) runs once: the die sound and the hit particles are detached to
 // outlive the object, the drops spawn, the component switches itself off, listeners hear onDeath
 // (on the list as it was when it began), the onDie event fires, destroyOnDeath is destroyed.
-// Raising health above 0 again (setHealth, regainHealth: the boy's revive) brings it back: it is
-// switched on and takes hits again.
+// Only revive() brings a dead one back (the boy's revive calls it): switched on, it takes hits
+// and can die again. Raising a dead one's health (setHealth, regainHealth: a level healing its
+// enemies) changes the number and nothing else, so it cannot die, or drop its loot, twice.
 //
 // Attackers that must not hit the dead test `canBeHit()` first; every damage dealer of the game does.
 // A fault in one piece of feedback (a sound without a source) is logged and the hit goes on.
@@ -84,8 +85,12 @@ public:
     std::optional<double> lastHitTime;  // game time of the last accepted hit
 
     float health() const { return health_; }
-    // Setting health above 0 brings a dead Damageable back (see above).
-    void setHealth(float health);
+    // Only the number: a dead Damageable stays dead (see revive).
+    void setHealth(float health) { health_ = health; }
+    // Brings a Damageable whose death sequence ran back: switched on, hittable, no invincibility
+    // window left over. Health is left as it is (the reviver gives it back). Does nothing to a
+    // living one.
+    void revive();
 
     // Appends the listener (it may be registered twice); removeCallback removes its first registration.
     void registerCallback(Callback* listener) { callbacks.add(listener); }
@@ -100,7 +105,7 @@ public:
     void regainHealth(int32_t amount);
     bool hasMaxhealth() const;
     bool isDead() const { return health_ <= 0.001f; }
-    // The death sequence ran and health has not been raised above 0 since.
+    // The death sequence ran and revive() has not been called since.
     bool hasDied() const { return died_; }
     // What attackers test before hitting: switched on and not dead.
     bool canBeHit() const { return enabled() && !isDead() && !hasDied(); }

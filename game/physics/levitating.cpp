@@ -201,7 +201,7 @@ void Levitating::start() {
     if (!pullToGroundOnStart) return;
     engine::Transform& moving = bodyTransform();
     moving.setPosition(moving.position() + engine::Vector3(0.0f, kStartLift, 0.0f));
-    pullToGround(true);
+    pullToGround(kStartRayLength, Override::everyRay);
 }
 
 float Levitating::bottomRaycastOffset() const {
@@ -209,7 +209,7 @@ float Levitating::bottomRaycastOffset() const {
     return raycastOffset + (capsule.height() * 0.5f - 0.2f - (raycastDistance - 1.0f) * 0.5f);
 }
 
-std::span<const Raycast> Levitating::bottomRaycasts(std::optional<float> overrideDistance) {
+std::span<const Raycast> Levitating::bottomRaycasts(std::optional<float> overrideDistance, Override applies) {
     const size_t count = static_cast<size_t>(std::max(0, raycastCount));
     if (raycastsBuffer.size() != count) raycastsBuffer.assign(count, Raycast());
     if (count == 0) return {};
@@ -219,9 +219,8 @@ std::span<const Raycast> Levitating::bottomRaycasts(std::optional<float> overrid
         Raycast& ray = raycastsBuffer[i];
         engine::Vector3 offset;
         float length = raycastDistance;
-        if (count == 1) {
-            if (overrideDistance) length = *overrideDistance;
-        } else {
+        if (overrideDistance && (count == 1 || applies == Override::everyRay)) length = *overrideDistance;
+        if (count > 1) {
             const float theta = static_cast<float>(i) * kFullTurn / static_cast<float>(count);
             const float reach = capsule.radius() * 0.8f;
             offset = engine::Vector3(std::sin(theta) * reach, 0.0f, std::cos(theta) * reach);
@@ -241,9 +240,9 @@ bool Levitating::isOwnCollider(const engine::Collider& hit) const {
     return moving && hit.attachedRigidbody() == moving;
 }
 
-std::optional<float> Levitating::averagedBottomOffset(std::optional<float> overrideDistance) {
+std::optional<float> Levitating::averagedBottomOffset(std::optional<float> overrideDistance, Override applies) {
     engine::PhysicsWorld* world = engine::PhysicsWorld::current();
-    const std::span<const Raycast> rays = bottomRaycasts(overrideDistance);
+    const std::span<const Raycast> rays = bottomRaycasts(overrideDistance, applies);
     if (!world) return std::nullopt;
     std::optional<float> lowest;
     std::array<engine::RaycastHit, kHitsPerRay> hits;
@@ -270,8 +269,11 @@ std::optional<float> Levitating::averagedBottomOffset(std::optional<float> overr
 }
 
 void Levitating::pullToGround(bool ignoreDistance) {
-    const std::optional<float> distance =
-        averagedBottomOffset(ignoreDistance ? std::optional<float>(kStartRayLength) : std::nullopt);
+    pullToGround(ignoreDistance ? std::optional<float>(kStartRayLength) : std::nullopt, Override::singleRay);
+}
+
+void Levitating::pullToGround(std::optional<float> overrideDistance, Override applies) {
+    const std::optional<float> distance = averagedBottomOffset(overrideDistance, applies);
     onGround = distance.has_value();
     if (!distance) return;
     engine::Transform& moving = bodyTransform();

@@ -7,6 +7,10 @@
 // outside forces (knock-back, jumps), caps its speed at 50 and sets its rigid body's velocity.
 // Each frame the rotation target turns smoothly to face the movement.
 //
+// At start the body is lifted 2 units and snapped down with 10-unit rays, every ray of a ring
+// included: with the ring's usual length (raycastDistance) the snap could not reach the ground,
+// and a body placed at its hover height would show 2 units high until its first physics steps.
+//
 // Gravity is added once per physics step, not scaled by the step (0.02 s): an airborne body's
 // downward speed grows by |gravity| × gravityModifier every step.
 //
@@ -98,12 +102,17 @@ public:
     // Ground rays.
     // How far below the body's position the ray origins sit.
     float bottomRaycastOffset() const;
+    // Which rays an override length applies to: a single ray only (every frame), or a ring as
+    // well (the snap at start, which must reach the ground from 2 units up).
+    enum class Override { singleRay, everyRay };
     // The rays of this frame, from where the body is now; `overrideDistance` sets the length of
-    // a single ray (a ring of rays always has raycastDistance).
-    std::span<const Raycast> bottomRaycasts(std::optional<float> overrideDistance);
+    // a single ray (a ring of rays has raycastDistance unless `applies` is everyRay).
+    std::span<const Raycast> bottomRaycasts(std::optional<float> overrideDistance,
+                                            Override applies = Override::singleRay);
     // The largest vertical distance from a ray's origin to the ground it met (the lowest ground
     // under the body), or none when no ray met anything but the body itself.
-    std::optional<float> averagedBottomOffset(std::optional<float> overrideDistance);
+    std::optional<float> averagedBottomOffset(std::optional<float> overrideDistance,
+                                              Override applies = Override::singleRay);
     // Moves the body to its hover height over the ground found (ray length 10 for a single ray
     // when `ignoreDistance`), and sets onGround.
     void pullToGround(bool ignoreDistance);
@@ -123,6 +132,7 @@ private:
     // The physics step's duration: its unscaled counterpart when ignoreTimeScale.
     float stepDuration() const;
     bool isOwnCollider(const engine::Collider& hit) const;
+    void pullToGround(std::optional<float> overrideDistance, Override applies);
 };
 
 }  // namespace game

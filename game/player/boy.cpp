@@ -13,10 +13,13 @@
 #include "engine/platform/analytics.h"
 #include "engine/ui/button.h"
 #include "game/foundation/vector_operations.h"
+#include "game/physics/levitating.h"
 #include "game/player/death_screen_ui.h"
+#include "game/player/player_dpad_movement.h"
 #include "game/player/player_pickup.h"
 #include "game/player/player_sounds.h"
 #include "game/player/player_state.h"
+#include "game/player/player_swipe_movement.h"
 #include "game/state/game_state.h"
 #include "game/state/game_state_player.h"
 #include "game/state/pickup_type.h"
@@ -89,7 +92,7 @@ void Boy::setControlEnabled(engine::Component* component, bool enabled) {
 void Boy::updateMovementDisability() {
     if (auto* body = levitating.get()) body->setMovement(body->getAngle(), 0);
     const bool free = disableMovementTokens.empty();
-    setControlEnabled(dynamic_cast<engine::Component*>(movement.get()), free);
+    setControlEnabled(movement.get(), free);
     setControlEnabled(attack.get(), free);
     if (auto* charge = chargeAttack.get()) charge->setChargeAllowed(free);
     setControlEnabled(tapAttack.get(), free);
@@ -97,7 +100,8 @@ void Boy::updateMovementDisability() {
 
 void Boy::resetMovement() {
     if (auto* swipe = movement.get()) swipe->resetInput(true);
-    if (auto* press = pressMovement.get()) press->resetInput(true);
+    // The press movement forgets its finger; the swipe movement's reset has already stopped it.
+    if (auto* press = pressMovement.get()) press->resetInput();
 }
 
 void Boy::printMovementDisableTokens() const {
@@ -115,16 +119,16 @@ void Boy::printMovementDisableTokens() const {
 
 void Boy::refreshHealthBar() {
     PlayerLevel* level = levelManager.get();
-    PlayerHealth* hearts = health.get();
+    const Damageable* hearts = health.get();
     if (!level || !hearts) return;
     HealthBarDisplay* bar = level->healthBar();
     if (!bar) return;
-    bar->show(static_cast<int>(hearts->maxHealth() / 100), static_cast<int>(hearts->health() / 100));
+    bar->show(static_cast<int>(hearts->maxHealth / 100), static_cast<int>(hearts->health() / 100));
 }
 
 void Boy::changeMaxHealth(int change) {
     if (auto* hearts = health.get()) {
-        hearts->setMaxHealth(hearts->maxHealth() + static_cast<float>(change));
+        hearts->maxHealth += static_cast<float>(change);
         hearts->setHealth(hearts->health() + static_cast<float>(change));
     }
     refreshHealthBar();
@@ -144,10 +148,9 @@ void Boy::returnToSafety() {
 }
 
 void Boy::pushback(const engine::Vector3& from, float force) {
-    engine::Vector3 away = (transform().position() - from).normalized();
-    away.y = 0;  // the horizontal part is not renormalised
-    if (auto* body = levitating.get()) body->addForce(away * force);
-    if (force > 40) {
+    const Pushback push{from, force};
+    if (auto* body = levitating.get()) body->addForce(push.forceAt(transform().position()));
+    if (push.isHeavy()) {
         if (auto* anim = animation.get()) anim->triggerPushback();
     }
 }
@@ -158,14 +161,14 @@ void Boy::showFootSlide(bool show) {
     }
 }
 
-void Boy::onDamage(PlayerHealth&, float amount, const HitPushback& push, const std::vector<HitEffect>* effects) {
+void Boy::onDamage(Damageable&, float amount, const Pushback& push, std::span<const Damageable::Effect> effects) {
     if (amount > 0 && hitEffect) {
         if (engine::GameObject* effect = engine::instantiate(*hitEffect, gameObject().scene())) {
             effect->transform().setPositionAndRotation(transform().position(), engine::Quaternion::identity());
             effect->setActive(true);
         }
     }
-    const bool stuns = effects && std::find(effects->begin(), effects->end(), HitEffect::stun) != effects->end();
+    const bool stuns = std::find(effects.begin(), effects.end(), Damageable::Effect::stun) != effects.end();
     if (!stuns) {
         if (auto* voice = sounds.get()) voice->playDamaged();
     }
@@ -182,7 +185,7 @@ void Boy::onDamage(PlayerHealth&, float amount, const HitPushback& push, const s
 
 // --- pickups ---
 
-void Boy::onProbeEnter(TriggerProbe&, engine::Collider& other) {
+void Boy::onProbeEnter(LayerProbe&, engine::Collider& other) {
     if (auto* pickup = other.gameObject().getComponent<PlayerPickup>()) onEnterPickup(*pickup);
 }
 
@@ -219,10 +222,12 @@ void Boy::onEnterPickup(PlayerPickup& pickup) {
 // --- animation ---
 
 void Boy::onAnimationEvent(PlayerAnimation::AnimationEvent eventType) {
+    // Only the switch: setEnableInput would also forget the finger, and one held through the
+    // knock-back must walk the boy again when it ends.
     if (eventType == PlayerAnimation::AnimationEvent::pushbackStart) {
-        if (auto* swipe = movement.get()) swipe->setEnableInput(false);
+        if (auto* swipe = movement.get()) swipe->enableInput = false;
     } else if (eventType == PlayerAnimation::AnimationEvent::pushbackEnd) {
-        if (auto* swipe = movement.get()) swipe->setEnableInput(true);
+        if (auto* swipe = movement.get()) swipe->enableInput = true;
     }
 }
 
@@ -254,7 +259,7 @@ void Boy::update() {
     if (auto* body = levitating.get()) showFootSlide(body->getVelocity() > 15);
 
     if (transform().position().y <= outOfBoundsY) {
-        if (auto* hearts = health.get()) hearts->takeDamage(100, HitPushback::zero(), nullptr);
+        if (auto* hearts = health.get()) hearts->takeDamage(100, Pushback::zero());
         returnToSafety();
     }
 

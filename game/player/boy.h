@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/assets/fields_fwd.h"
@@ -17,12 +18,11 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/foundation/white_flash.h"
-#include "game/player/character_body.h"
+#include "game/physics/damageable.h"
+#include "game/physics/layer_probe.h"
 #include "game/player/player_animation.h"
 #include "game/player/player_controls.h"
-#include "game/player/player_health.h"
 #include "game/player/player_level.h"
-#include "game/player/trigger_probe.h"
 
 namespace engine {
 class Template;
@@ -31,6 +31,9 @@ class Template;
 namespace game {
 
 class GameState;
+class Levitating;
+class PlayerDPadMovement;
+class PlayerSwipeMovement;
 struct PickupType;
 struct ResourceType;
 class PlayerPickup;
@@ -39,8 +42,8 @@ class PlayerState;
 
 class Boy : public engine::Component,
             public PlayerAnimation::Callback,
-            public PlayerHealth::Callback,
-            public TriggerProbe::Callback {
+            public Damageable::Callback,
+            public LayerProbe::Callback {
 public:
     struct ToggleToken {
         engine::Ref<engine::Component> owner;  // only for the diagnostic listing
@@ -50,13 +53,13 @@ public:
     engine::Ref<PlayerState> playerState;
     engine::Ref<PlayerSounds> sounds;
     engine::Ref<PlayerAnimation> animation;
-    engine::Ref<PlayerHealth> health;
-    engine::Ref<CharacterBody> levitating;
-    engine::Ref<MovementControl> movement;        // swipe movement
+    engine::Ref<Damageable> health;               // one heart is 100 health
+    engine::Ref<Levitating> levitating;
+    engine::Ref<PlayerSwipeMovement> movement;
     engine::Ref<engine::Component> attack;        // sword combo attack
     engine::Ref<engine::Component> targeting;
     engine::Ref<ChargeControl> chargeAttack;
-    engine::Ref<MovementControl> pressMovement;
+    engine::Ref<PlayerDPadMovement> pressMovement;
     engine::Ref<engine::Component> drop;          // carried for the level data
     engine::Ref<engine::Component> tapAttack;
     engine::Ref<engine::SkinnedMeshRenderer> renderer;
@@ -64,7 +67,7 @@ public:
     std::shared_ptr<engine::Material> redFlashMaterial;
     engine::Ref<engine::GameObject> bodyChestTransform;
     engine::Ref<engine::ParticleSystem> pickupParticles;
-    engine::Ref<TriggerProbe> pickupsProbe;
+    engine::Ref<LayerProbe> pickupsProbe;
     engine::Ref<PlayerLevel> levelManager;
     const engine::Template* hitEffect = nullptr;
     std::vector<engine::Ref<WhiteFlash>> damageFlashes;
@@ -111,10 +114,12 @@ public:
 
     engine::GameObject* sceneObject() override { return &gameObject(); }
     void onAnimationEvent(PlayerAnimation::AnimationEvent eventType) override;
-    void onDamage(PlayerHealth& damageable, float amount, const HitPushback& push,
-                  const std::vector<HitEffect>* effects) override;
-    void onDeath(PlayerHealth& damageable) override;
-    void onProbeEnter(TriggerProbe& probe, engine::Collider& other) override;
+    void onDamage(Damageable& damageable, float amount, const Pushback& push,
+                  std::span<const Damageable::Effect> effects) override;
+    void onDeath(Damageable& damageable) override;
+    void onProbeEnter(LayerProbe& probe, engine::Collider& other) override;
+    void onProbeStay(LayerProbe&, engine::Collider&) override {}
+    void onProbeExit(LayerProbe&, engine::Collider&) override {}
 
     void start() override;
     void update() override;

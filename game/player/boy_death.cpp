@@ -13,13 +13,14 @@
 #include "game/player/headstone.h"
 #include "game/player/player_camera.h"
 #include "game/player/player_state.h"
+#include "game/player/player_swipe_movement.h"
 #include "game/player/revive_hooks.h"
 #include "game/audio/music_controller.h"
 #include "game/state/analyse.h"
 
 namespace game {
 
-void Boy::onDeath(PlayerHealth&) {
+void Boy::onDeath(Damageable&) {
     startRoutine(deathRoutine());
     ++totalDeaths;
     PlayerLevel* level = levelManager.get();
@@ -53,7 +54,7 @@ engine::Routine Boy::deathRoutine() {
         anim->setIgnoreTimeScale(true);  // the death animation plays in real time
     }
     engine::setTimeScale(0);
-    setControlEnabled(dynamic_cast<engine::Component*>(movement.get()), false);
+    setControlEnabled(movement.get(), false);
     setEnabled(false);
 
     if (!canBeRevived) co_return;  // the owner of that setting (an arena) takes over
@@ -97,8 +98,9 @@ engine::Routine Boy::deathRoutine() {
     updateMovementDisability();
     setEnabled(true);
 
-    if (PlayerHealth* hearts = health.get()) {
-        for (int i = 0; hearts->maxHealth() / 100 > static_cast<float>(i); ++i) {
+    if (Damageable* hearts = health.get()) {
+        hearts->revive();  // raising its health alone would not bring it back
+        for (int i = 0; hearts->maxHealth / 100 > static_cast<float>(i); ++i) {
             hearts->setHealth(hearts->health() + 100);
             refreshHealthBar();
         }

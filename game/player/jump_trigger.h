@@ -6,11 +6,11 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector3.h"
-#include "game/player/trigger_probe.h"
+#include "game/physics/layer_probe.h"
 
 namespace game {
 
-class JumpTrigger : public engine::Component, public TriggerProbe::Callback {
+class JumpTrigger : public engine::Component, public LayerProbe::Callback {
 public:
     engine::Vector3 force;  // in the trigger's local space
     engine::Ref<engine::Animator> animator;
@@ -19,7 +19,9 @@ public:
     engine::Vector3 worldForce() const;
 
     void start() override;
-    void onProbeEnter(TriggerProbe& probe, engine::Collider& other) override;
+    void onProbeEnter(LayerProbe& probe, engine::Collider& other) override;
+    void onProbeStay(LayerProbe&, engine::Collider&) override {}
+    void onProbeExit(LayerProbe&, engine::Collider&) override {}
 
     static void declareFields(engine::Fields<JumpTrigger>& f);
 };

@@ -3,11 +3,11 @@
 // parameters through named operations; clip events (called by name) and state enters and leaves
 // come back as AnimationEvent values for every registered Callback. It also tracks which sword
 // combo step plays (inComboState) and announces changes through combatStateChangedEvent.
+// State enters and leaves reach it through the DidTransitionToState components of its object.
 #include <cstdint>
 #include <string>
 
 #include "engine/animation/animator.h"
-#include "engine/animation/animator_listener.h"
 #include "engine/assets/fields_fwd.h"
 #include "engine/core/action_list.h"
 #include "engine/core/callback_list.h"
@@ -22,10 +22,7 @@ namespace game {
 
 class AudioEffect;
 
-class PlayerAnimation : public CharacterAnimationBehaviour,
-                        public IgnoreTimeScale,
-                        public OnTransitionToState,
-                        public engine::AnimatorListener {
+class PlayerAnimation : public CharacterAnimationBehaviour, public IgnoreTimeScale, public OnTransitionToState {
 public:
     enum class AnimationEvent : int32_t {
         attack = 0,
@@ -51,8 +48,10 @@ public:
         virtual void onAnimationEvent(AnimationEvent eventType) = 0;
     };
 
-    // Subscribers to combo-state changes: 0 = no combo step, 1..3 = that step plays.
-    engine::ActionList<int> combatStateChangedEvent;
+    // Told the new combo state: 0 = no combo step, 1..3 = that step plays.
+    using CombatStateChangedEvent = engine::ActionList<int>;
+
+    CombatStateChangedEvent combatStateChangedEvent;
     engine::Ref<engine::Animator> animator;
     engine::Ref<AudioEffect> step;
     engine::Ref<engine::SkinnedMeshRenderer> renderer;
@@ -125,9 +124,6 @@ public:
 
     void onTransitionToState(int32_t state) override;
     void onTransitionFromState(int32_t state) override;
-    // The state machine's reports, keyed by the hash of the state name.
-    void onStateEnter(engine::Animator&, int32_t stateHash) override { onTransitionToState(stateHash); }
-    void onStateExit(engine::Animator&, int32_t stateHash) override { onTransitionFromState(stateHash); }
 
     void awake() override;
     void onEnable() override;

@@ -17,7 +17,6 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "game/player/direction_and_distance.h"
-#include "game/player/player_controls.h"
 
 namespace engine {
 class Camera;
@@ -34,7 +33,7 @@ class PlayerAnimation;
 class PlayerCamera;
 class PlayerSwipeMovement;
 
-class PlayerDPadMovement : public engine::Component, public MovementControl {
+class PlayerDPadMovement : public engine::Component {
 public:
     static constexpr float kCentreSnapPixels = 10;     // a finger this near the centre is on it
     static constexpr float kArrowDelay = 0.4f;         // real seconds before the arrow shows
@@ -78,10 +77,10 @@ public:
 
     void setMovementUsed(bool used);
     // Clears the centre; with `stopMovement` also the remembered movement. Stops driving the boy.
-    void resetInput(bool stopMovement) override;
+    void resetInput(bool stopMovement);
     // Forgets the followed finger.
     void resetInput();
-    void setEnableInput(bool enable) override;
+    void setEnableInput(bool enable);
     // A scene change is starting: the arrow hides and stays hidden.
     bool onSceneChangeStarted();
 

@@ -81,7 +81,7 @@ void PlayerState::onAnimationEvent(PlayerAnimation::AnimationEvent eventType) {
     }
 }
 
-void PlayerState::onDeath(PlayerHealth&) {
+void PlayerState::onDeath(Damageable&) {
     if (auto* music = musicController.get()) music->onDeath();
 }
 

@@ -2,20 +2,21 @@
 // PlayerState: the boy's combat mode (driven by the aggro tokens enemies take and give back),
 // whether he carries a sword, and how the sword is shown.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/player/player_animation.h"
-#include "game/player/player_health.h"
+#include "game/physics/damageable.h"
 
 namespace game {
 
 class Boy;
 class MusicController;
 
-class PlayerState : public engine::Component, public PlayerAnimation::Callback, public PlayerHealth::Callback {
+class PlayerState : public engine::Component, public PlayerAnimation::Callback, public Damageable::Callback {
 public:
     engine::Ref<Boy> boy;  // the one on this object when not set
     engine::Ref<engine::GameObject> swordObject;
@@ -41,8 +42,8 @@ public:
 
     engine::GameObject* sceneObject() override { return &gameObject(); }
     void onAnimationEvent(PlayerAnimation::AnimationEvent eventType) override;
-    void onDamage(PlayerHealth&, float, const HitPushback&, const std::vector<HitEffect>*) override {}
-    void onDeath(PlayerHealth& health) override;
+    void onDamage(Damageable&, float, const Pushback&, std::span<const Damageable::Effect>) override {}
+    void onDeath(Damageable& health) override;
 
     void start() override;
     void update() override;

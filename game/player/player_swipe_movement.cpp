@@ -34,12 +34,12 @@ engine::Vector2 clampLength(const engine::Vector2& v, float maxLength) {
 
 Levitating* PlayerSwipeMovement::body() const {
     Boy* owner = boy.get();
-    return owner ? owner->getComponent<Levitating>() : nullptr;
+    return owner ? owner->levitating.get() : nullptr;
 }
 
 PlayerDPadMovement* PlayerSwipeMovement::pressMovement() const {
     Boy* owner = boy.get();
-    return owner ? dynamic_cast<PlayerDPadMovement*>(owner->pressMovement.get()) : nullptr;
+    return owner ? owner->pressMovement.get() : nullptr;
 }
 
 void PlayerSwipeMovement::setEnableInput(bool enable) {

@@ -15,7 +15,6 @@
 #include "engine/core/ref.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
-#include "game/player/player_controls.h"
 
 namespace engine {
 class Camera;
@@ -29,7 +28,7 @@ class Levitating;
 class PlayerCamera;
 class PlayerDPadMovement;
 
-class PlayerSwipeMovement : public engine::Component, public MovementControl {
+class PlayerSwipeMovement : public engine::Component {
 public:
     // One frame's swipe vector (on the ground, not a screen point) and when it was made, in
     // seconds since the level loaded.
@@ -74,8 +73,8 @@ public:
     std::optional<float> initialCameraDistance;
     bool ignoreCurrentTouch = false;
 
-    void setEnableInput(bool enable) override;
-    void resetInput(bool stopMovement) override;
+    void setEnableInput(bool enable);
+    void resetInput(bool stopMovement);
 
     // This frame's swipe vector, or nothing (see the class comment for when).
     std::optional<engine::Vector2> touchDelta();

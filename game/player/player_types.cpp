@@ -4,12 +4,10 @@
 #include "game/player/animator_parameters.h"
 #include "game/player/boy.h"
 #include "game/player/boy_trigger.h"
-#include "game/player/damageable_health.h"
 #include "game/player/death_screen_ui.h"
+#include "game/player/did_transition_to_state.h"
 #include "game/player/headstone.h"
 #include "game/player/jump_trigger.h"
-#include "game/player/layer_probe_trigger.h"
-#include "game/player/levitating_body.h"
 #include "game/player/player_animation.h"
 #include "game/player/player_dpad_movement.h"
 #include "game/player/player_mesh_rotator.h"
@@ -23,6 +21,7 @@ void registerPlayerTypes(engine::TypeRegistry& types) {
     types.registerComponent<Boy>("Boy");
     types.registerComponent<PlayerState>("PlayerState");
     types.registerComponent<PlayerAnimation>("PlayerAnimation");
+    types.registerComponent<DidTransitionToState>("DidTransitionToState");
     types.registerComponent<AnimatorParameters>("AnimatorParameters");
     types.registerComponent<PlayerSounds>("PlayerSounds");
     types.registerComponent<PlayerMeshRotator>("PlayerMeshRotator");
@@ -32,10 +31,6 @@ void registerPlayerTypes(engine::TypeRegistry& types) {
     types.registerComponent<JumpTrigger>("JumpTrigger");
     types.registerComponent<PlayerSwipeMovement>("PlayerSwipeMovement");
     types.registerComponent<PlayerDPadMovement>("PlayerDPadMovement");
-    // The boy's stand-in interfaces, served by the real body, health and probe.
-    types.registerComponent<LevitatingBody>("LevitatingBody");
-    types.registerComponent<DamageableHealth>("DamageableHealth");
-    types.registerComponent<LayerProbeTrigger>("LayerProbeTrigger");
 }
 
 }  // namespace game

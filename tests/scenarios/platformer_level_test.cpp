@@ -11,6 +11,7 @@
 #include "game/physics/layer_probe.h"
 #include "game/physics/levitating.h"
 #include "game/player/boy.h"
+#include "game/player/player_swipe_movement.h"
 #include "tests/scenarios/scenario_content.h"
 
 namespace scenario_test {
@@ -82,7 +83,7 @@ TEST_F(PlatformerLevel, AHitOnTheBoysDamageableReachesTheBoy) {
     content.world().audio().clearEvents();
     const float x = boy->transform().position().x;
 
-    // A heavy hit from his left: the Boy hears it through his DamageableHealth and pushes his
+    // A heavy hit from his left: the Boy hears it from his Damageable and pushes his
     // Levitating body away from it (to +x), and his voice plays the hurt sound.
     EXPECT_TRUE(health->takeDamage(100, game::Pushback{boy->transform().position() + engine::Vector3(-1, 0, 0), 20}));
     EXPECT_FLOAT_EQ(health->health(), 200);
@@ -92,6 +93,45 @@ TEST_F(PlatformerLevel, AHitOnTheBoysDamageableReachesTheBoy) {
     bool hurt = false;
     for (const auto& event : content.world().audio().events(engine::NullAudio::EventType::Play)) hurt |= event.clip == "player_hurt";
     EXPECT_TRUE(hurt);
+}
+
+TEST_F(PlatformerLevel, AFingerHeldThroughAKnockBackWalksTheBoyOnWhenItEnds) {
+    auto* health = boy->getComponent<game::Damageable>();
+    auto* swipe = boy->getComponent<game::PlayerSwipeMovement>();
+    ASSERT_NE(swipe, nullptr);
+    // One finger drawn slowly to the right for 2 s: 10 px a frame walks him at about 5.
+    const double t = at(0.02);
+    content.world().script().touchDown(t, 0, {200, 540});
+    for (int i = 1; i <= 120; ++i) content.world().script().touchMove(t + i / 60.0, 0, {200.0f + 10.0f * static_cast<float>(i), 540});
+    content.world().runFor(0.3);
+    ASSERT_GT(body->getSpeed(), 1.0f);
+
+    // A hit plays the knock-back: its state switches the swipe input off while it lasts.
+    ASSERT_TRUE(health->takeDamage(10));
+    content.world().step(3);
+    EXPECT_FALSE(swipe->enableInput);
+    EXPECT_EQ(body->getSpeed(), 0);
+    content.world().runFor(0.7);  // the knock-back (0.4 s and its 0.1 s blend) is over
+    EXPECT_TRUE(swipe->enableInput);
+    const float x = boy->transform().position().x;
+    content.world().runFor(0.3);
+    EXPECT_GT(body->getSpeed(), 1.0f);  // the same finger, never lifted, walks him on
+    EXPECT_GT(boy->transform().position().x, x + 0.5f);
+}
+
+TEST(PlatformerLevelStart, TheFirstDrawnFramesShowTheBoyAtHisSettledHeight) {
+    // The scene puts him where he hovers (1.3 over the ledge); the frame that loads the level is
+    // the first one drawn, and what is drawn is his transform at the end of the frame.
+    ContentWorld content;
+    ASSERT_TRUE(content.load("Platformer Level"));
+    engine::GameObject* boy = content.find("Boy");
+    ASSERT_NE(boy, nullptr);
+    for (int frame = 1; frame <= 5; ++frame) {
+        EXPECT_EQ(content.world().time().frameCount, frame);
+        EXPECT_NEAR(boy->transform().position().y, 1.3f, 0.01f) << "frame " << frame;
+        EXPECT_TRUE(boy->getComponent<game::Levitating>()->isOnGround()) << "frame " << frame;
+        content.world().step();
+    }
 }
 
 }  // namespace

@@ -172,20 +172,64 @@ TEST_F(DamageableTest, ALethalHitRunsTheDeathSequenceOnceAndLaterHitsChangeNothi
     EXPECT_FLOAT_EQ(target->health(), 0.0f);
 }
 
-TEST_F(DamageableTest, HealthGivenBackAfterDeathBringsItBack) {
+TEST_F(DamageableTest, ReviveBringsADeadOneBackAndItCanDieAgain) {
     listen("L");
     target->invincibilityTimeAfterHit = 10;
     target->killSelf();
     ASSERT_TRUE(target->hasDied());
-    target->setHealth(target->health() + 3);  // the boy's revive adds health
+    target->revive();
+    target->setHealth(target->health() + 3);  // the boy's revive gives the health back itself
     EXPECT_TRUE(target->enabled());
     EXPECT_FALSE(target->hasDied());
+    EXPECT_TRUE(target->canBeHit());
     journal.clear();
     EXPECT_TRUE(target->takeDamage(3));  // no window is left over, and it can die again
     EXPECT_EQ(journal, (Journal{"L asked", "L death", "event die"}));
 
-    target->regainHealth(4);
-    EXPECT_TRUE(target->canBeHit());
+    // Reviving a living one changes nothing: its window stays.
+    target->revive();
+    target->setHealth(5);
+    EXPECT_TRUE(target->takeDamage(1));
+    journal.clear();
+    target->revive();
+    EXPECT_FALSE(target->takeDamage(1));
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(DamageableTest, RaisingADeadOnesHealthChangesOnlyTheNumber) {
+    struct Case {
+        const char* how;
+        void (*raise)(Damageable&);
+        float health;
+    };
+    const Case cases[] = {
+        {"regainHealth", [](Damageable& d) { d.regainHealth(100000); }, 10},
+        {"setHealth", [](Damageable& d) { d.setHealth(7); }, 7},
+        {"both, twice", [](Damageable& d) { d.setHealth(4); d.regainHealth(2); d.regainHealth(1); }, 7},
+    };
+    for (const Case& c : cases) {
+        auto* victim = world.create(std::string("Enemy ") + c.how)->addComponent<Damageable>();
+        auto* drop = victim->gameObject().addComponent<CountingDrop>();
+        victim->spawnOnDeath = Ref<game::DropSpawner>(drop);
+        Journal heard;
+        auto* listener = victim->gameObject().addComponent<Listener>(heard, "L", Opinion::dontCare);
+        victim->registerCallback(listener);
+        victim->onDie.add([&heard] { heard.push_back("event die"); });
+        victim->killSelf();
+        ASSERT_EQ(drop->drops, 1) << c.how;
+        heard.clear();
+
+        c.raise(*victim);
+        EXPECT_FLOAT_EQ(victim->health(), c.health) << c.how;
+        EXPECT_TRUE(victim->hasDied()) << c.how;
+        EXPECT_FALSE(victim->enabled()) << c.how;
+        EXPECT_FALSE(victim->canBeHit()) << c.how;
+        // Hit and killed again: no second death, report or drop.
+        EXPECT_FALSE(victim->takeDamage(1000)) << c.how;
+        victim->killSelf();
+        EXPECT_TRUE(heard.empty()) << c.how;
+        EXPECT_EQ(drop->drops, 1) << c.how;
+    }
 }
 
 TEST_F(DamageableTest, RegainHealthStaysWithinZeroAndTheMaximum) {

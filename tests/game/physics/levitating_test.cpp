@@ -73,19 +73,28 @@ TEST_F(LevitatingTest, HoversAboveTheLowestGroundItsRaysFind) {
     EXPECT_NEAR(levitating->getVelocityVector().y, 0.0f, 1e-4f);
 }
 
-TEST_F(LevitatingTest, StartsOnTheGroundBelowWithOneRayButARingOfShortRaysFallsFromHigher) {
+TEST_F(LevitatingTest, StartsOnTheGroundBelowWithOneRayOrARingAndFallsFromHigherStill) {
+    // The start snap lifts the body 2 and looks 10 down from 0.8 below its centre: ground up to
+    // 8.8 below where it was put is found at once, by a single ray and a ring of rays alike.
     ground({{-5, 5, -5, 5, 0}});
     Levitating* single = body(Vector3(0, 8, 0), 1, true);
     Levitating* ring = body(Vector3(3, 5, 0), 8, true);
     ring->raycastOffset = 1.0f;  // its hover height is 1 higher
+    Levitating* atHover = body(Vector3(-3, kHover, 0), 8, true);
+    Levitating* high = body(Vector3(0, 12, 3), 8, true);
     step();
     EXPECT_NEAR(height(single), kHover, 1e-3f);  // snapped at once
     EXPECT_TRUE(single->isOnGround());
-    EXPECT_FALSE(ring->isOnGround());
-    EXPECT_GT(height(ring), 6.8f);  // started 2 above where it was put
-
-    step(60);
+    EXPECT_NEAR(height(ring), kHover + 1.0f, 1e-3f);
     EXPECT_TRUE(ring->isOnGround());
+    EXPECT_NEAR(height(atHover), kHover, 1e-3f);  // put where it hovers: it never shows higher
+    EXPECT_TRUE(atHover->isOnGround());
+    EXPECT_FALSE(high->isOnGround());
+    EXPECT_GT(height(high), 13.8f);  // beyond the snap's reach: started 2 above where it was put
+
+    step(90);
+    EXPECT_TRUE(high->isOnGround());
+    EXPECT_NEAR(height(high), kHover, 1e-3f);
     EXPECT_NEAR(height(ring), kHover + 1.0f, 1e-3f);
     EXPECT_NEAR(height(single), kHover, 1e-3f);
 }

@@ -12,12 +12,19 @@
 #include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
 #include "engine/math/quaternion.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
+#include "game/physics/damageable.h"
+#include "game/physics/levitating.h"
 #include "game/player/death_screen_ui.h"
+#include "game/player/player_dpad_movement.h"
 #include "game/player/headstone.h"
 #include "game/player/player_pickup.h"
 #include "game/player/player_state.h"
+#include "game/player/player_swipe_movement.h"
+#include "game/physics/physics_types.h"
 #include "game/player/player_types.h"
 #include "game/state/game_state.h"
 #include "game/state/game_state_player.h"
@@ -32,19 +39,38 @@ using game::Boy;
 
 namespace {
 
+// The boy with his real body, health and movement schemes, on no ground: his body neither
+// falls nor snaps anywhere, so he stays where a test puts him.
 struct BoyWorld {
-    testing_support::TestWorld world;
+    testing_support::TestWorld world{testing_support::TestWorld::withPhysics};
     engine::GameObject* object = world.create("Boy");
-    FakeBody* body = object->addComponent<FakeBody>();
-    FakeHealth* health = object->addComponent<FakeHealth>();
-    FakeControl* swipe = object->addComponent<FakeControl>();
-    FakeControl* press = object->addComponent<FakeControl>();
-    FakeCharge* charge = object->addComponent<FakeCharge>();
-    FakeLevel* level = object->addComponent<FakeLevel>();
+    game::Levitating* body = nullptr;
+    game::Damageable* health = nullptr;
+    game::PlayerSwipeMovement* swipe = nullptr;
+    game::PlayerDPadMovement* press = nullptr;
+    FakeCharge* charge = nullptr;
+    FakeLevel* level = nullptr;
     Boy* boy = nullptr;
 
     BoyWorld() {
         object->transform().setPosition({0, 5, 0});
+        object->addComponent<engine::Rigidbody>()->setUseGravity(false);
+        object->addComponent<engine::CapsuleCollider>()->setHeight(2);
+        body = object->addComponent<game::Levitating>();
+        body->pullToGroundOnStart = false;
+        body->gravityModifier = 0;
+        health = object->addComponent<game::Damageable>();
+        health->maxHealth = 300;
+        health->setHealth(300);
+        swipe = object->addComponent<game::PlayerSwipeMovement>();
+        press = object->addComponent<game::PlayerDPadMovement>();
+        charge = object->addComponent<FakeCharge>();
+        level = object->addComponent<FakeLevel>();
+        addBoy();
+        world.step();
+    }
+
+    void addBoy() {
         boy = object->addComponent<Boy>();
         boy->levitating = body;
         boy->health = health;
@@ -52,20 +78,30 @@ struct BoyWorld {
         boy->pressMovement = press;
         boy->chargeAttack = charge;
         boy->levelManager = level;
-        world.step();
+        swipe->boy = boy;
+        press->swipeMovement = swipe;
+        press->levitating = body;
+    }
+
+    // The pushes the boy gave his body, in order.
+    std::vector<engine::Vector3> forces() const {
+        std::vector<engine::Vector3> out;
+        for (const auto& entry : body->outsideForces) out.push_back(entry.force);
+        return out;
     }
 };
 
 TEST(BoyTokens, ControlsComeBackOnlyWhenEveryTokenIsReturned) {
     BoyWorld w;
+    w.body->setMovement(30, 5);
     const int32_t first = w.boy->disableMovement(w.swipe);
     const int32_t second = w.boy->disableMovement(w.press);
     EXPECT_GE(first, 1);
     EXPECT_LE(second, 2147483646);
     EXPECT_FALSE(w.swipe->enabled());
     EXPECT_FALSE(w.charge->allowed);
-    EXPECT_EQ(w.body->speed, 0);
-    EXPECT_EQ(w.body->angle, 30);  // heading kept
+    EXPECT_EQ(w.body->getSpeed(), 0);
+    EXPECT_EQ(w.body->getAngle(), 30);  // heading kept
 
     w.boy->enableMovement(first);
     EXPECT_FALSE(w.swipe->enabled());
@@ -122,35 +158,37 @@ TEST(BoyDamage, FlashColourHitEffectAndPushbackFollowTheHit) {
         w.boy->redFlashMaterial = red;
         auto* flash = w.object->addComponent<game::WhiteFlash>();
         w.boy->damageFlashes = {flash};
-        w.health->takeDamage(c.amount, game::HitPushback{{0, 5, -2}, c.force}, nullptr);
+        w.health->takeDamage(c.amount, game::Pushback{{0, 5, -2}, c.force});
         EXPECT_EQ(flash->whiteMaterial, c.white ? white : red) << c.amount;
-        ASSERT_EQ(w.body->forces.size(), c.forces) << c.force;
+        const std::vector<engine::Vector3> forces = w.forces();
+        ASSERT_EQ(forces.size(), c.forces) << c.force;
         if (c.forces) {
             // Away from the origin, flat, scaled by the force.
             const engine::Vector3 expected = engine::Vector3(0, 0, 1) * c.force;
-            EXPECT_NEAR(w.body->forces[0].z, expected.z, 1e-4);
-            EXPECT_EQ(w.body->forces[0].y, 0);
+            EXPECT_NEAR(forces[0].z, expected.z, 1e-4);
+            EXPECT_EQ(forces[0].y, 0);
         }
-        EXPECT_EQ(w.level->bar.filled, static_cast<int>(w.health->current / 100));
+        EXPECT_EQ(w.level->bar.filled, static_cast<int>(w.health->health() / 100));
     }
 }
 
 TEST(BoyDamage, PushbackKeepsTheHorizontalPartWithoutRenormalising) {
     BoyWorld w;
     w.boy->pushback(w.object->transform().position() - engine::Vector3(3, 4, 0), 10);
-    ASSERT_EQ(w.body->forces.size(), 1u);
-    EXPECT_NEAR(w.body->forces[0].x, 6, 1e-4);  // 0.6 of the unit vector, times 10
-    EXPECT_EQ(w.body->forces[0].y, 0);
+    const std::vector<engine::Vector3> forces = w.forces();
+    ASSERT_EQ(forces.size(), 1u);
+    EXPECT_NEAR(forces[0].x, 6, 1e-4);  // 0.6 of the unit vector, times 10
+    EXPECT_EQ(forces[0].y, 0);
 }
 
 TEST(BoyFall, WithoutACheckpointTheBoyReturnsToTheStartAfterOneHeart) {
     BoyWorld w;
     w.object->transform().setPosition({3, -95.5f, 0});
     w.world.step();
-    EXPECT_EQ(w.health->current, 200);
+    EXPECT_EQ(w.health->health(), 200);
     EXPECT_EQ(w.object->transform().position(), engine::Vector3(0, 5, 0));
     w.world.step(3);
-    EXPECT_EQ(w.health->current, 200);  // no more hits once he is back
+    EXPECT_EQ(w.health->health(), 200);  // no more hits once he is back
 }
 
 TEST(BoyFall, WithACheckpointTheBoyGoesThere) {
@@ -158,15 +196,20 @@ TEST(BoyFall, WithACheckpointTheBoyGoesThere) {
     w.level->checkpoint = engine::Vector3(7, 1, 7);
     w.object->transform().setPosition({0, -200, 0});
     w.world.step();
-    EXPECT_EQ(w.health->current, 200);
+    EXPECT_EQ(w.health->health(), 200);
     EXPECT_EQ(w.object->transform().position(), engine::Vector3(7, 1, 7));
 }
 
 TEST(BoyGuards, AnInvalidPositionIsReportedOncePerChange) {
-    BoyWorld w;
-    w.object->transform().setPosition({1.25f, 5, std::nanf("")});
-    w.world.step(3);
-    EXPECT_EQ(w.world.analytics().count(engine::CapturingAnalytics::Kind::Error, "Player NaN position (previous: (0.0, 5.0, 0.0))"), 1u);
+    // A boy without a body: the physics would put a body's object back where it was.
+    testing_support::TestWorld world;
+    engine::GameObject* object = world.create("Boy");
+    object->transform().setPosition({0, 5, 0});
+    object->addComponent<Boy>();
+    world.step();
+    object->transform().setPosition({1.25f, 5, std::nanf("")});
+    world.step(3);
+    EXPECT_EQ(world.analytics().count(engine::CapturingAnalytics::Kind::Error, "Player NaN position (previous: (0.0, 5.0, 0.0))"), 1u);
 }
 
 TEST(BoyInstance, IsLookedUpAgainOnceTheCachedBoyIsGone) {
@@ -181,9 +224,10 @@ TEST(BoyInstance, IsLookedUpAgainOnceTheCachedBoyIsGone) {
 TEST(BoyPushbackAnimation, KnockBackSwitchesSwipeInputOffAndOn) {
     BoyWorld w;
     w.boy->onAnimationEvent(game::PlayerAnimation::AnimationEvent::pushbackStart);
-    EXPECT_FALSE(w.swipe->inputEnabled);
+    EXPECT_FALSE(w.swipe->enableInput);
+    EXPECT_TRUE(w.press->enableInput);  // only the swipe movement's switch
     w.boy->onAnimationEvent(game::PlayerAnimation::AnimationEvent::pushbackEnd);
-    EXPECT_TRUE(w.swipe->inputEnabled);
+    EXPECT_TRUE(w.swipe->enableInput);
 }
 
 struct DeathWorld : BoyWorld {
@@ -200,23 +244,17 @@ struct DeathWorld : BoyWorld {
         screenObject->setActive(false);
         level->screen = screen;
         // The boy registers his press action when he starts.
+        health->removeCallback(boy);
         engine::destroy(boy);
-        boy = object->addComponent<Boy>();
-        boy->levitating = body;
-        boy->health = health;
-        boy->movement = swipe;
-        boy->pressMovement = press;
-        boy->chargeAttack = charge;
-        boy->levelManager = level;
-        health->listeners.clear();
+        addBoy();
         world.step();
     }
 };
 
 TEST(BoyDeath, FreezesWaitsForTheRealTimeReviveAndRefillsHearts) {
     DeathWorld w;
-    w.health->maximum = 350;
-    w.health->takeDamage(300, game::HitPushback::zero(), nullptr);
+    w.health->maxHealth = 350;
+    w.health->takeDamage(300);
     EXPECT_EQ(w.world.time().timeScale, 0);
     EXPECT_FALSE(w.boy->enabled());
     EXPECT_FALSE(w.swipe->enabled());
@@ -237,13 +275,14 @@ TEST(BoyDeath, FreezesWaitsForTheRealTimeReviveAndRefillsHearts) {
     EXPECT_TRUE(w.swipe->enabled());
     EXPECT_FALSE(w.boy->revived);
     EXPECT_EQ(w.object->transform().position(), engine::Vector3(9, 0, 9));
-    EXPECT_EQ(w.health->current, 400);  // four passes for a started fourth heart
+    EXPECT_EQ(w.health->health(), 400);  // four passes for a started fourth heart
+    EXPECT_TRUE(w.health->canBeHit());  // revived: it can be hurt, and die, again
 }
 
 TEST(BoyDeath, ReviveLeavesControlsOffWhileATokenIsHeld) {
     DeathWorld w;
     w.boy->disableMovement(w.press);  // a stun that began before death
-    w.health->takeDamage(1000, game::HitPushback::zero(), nullptr);
+    w.health->takeDamage(1000);
     w.world.runFor(4.1);
     ASSERT_TRUE(w.button->click());
     w.world.step(3);
@@ -255,7 +294,7 @@ TEST(BoyDeath, ReviveLeavesControlsOffWhileATokenIsHeld) {
 TEST(BoyDeath, WithoutReviveTheBoyStaysFrozen) {
     DeathWorld w;
     w.boy->canBeRevived = false;
-    w.health->takeDamage(1000, game::HitPushback::zero(), nullptr);
+    w.health->takeDamage(1000);
     w.world.runFor(5);
     EXPECT_EQ(w.world.time().timeScale, 0);
     EXPECT_FALSE(w.screenObject->activeSelf());
@@ -279,11 +318,14 @@ TEST(PlayerStateAggro, CombatModeFollowsTheTokens) {
     EXPECT_FALSE(state->inCombatMode());
 }
 
+// The targeting the sword work builds: only switched on and off here.
+struct Targeting : engine::Component {};
+
 TEST(PlayerStateSword, DisplayFollowsHasSword) {
     BoyWorld w;
     auto* sword = w.world.create("Sword");
     auto* sheathed = w.world.create("Sheathed");
-    auto* targeting = w.object->addComponent<FakeControl>();
+    auto* targeting = w.object->addComponent<Targeting>();
     w.boy->targeting = targeting;
     auto* state = w.object->addComponent<game::PlayerState>();
     state->swordObject = sword;
@@ -315,6 +357,12 @@ struct BoyTemplates {
             << R"({"name": "Hit", "active": false, "rotation": [0, 90, 0]})";
         std::ofstream(root / "templates" / "player" / "headstone.json")
             << R"({"name": "Headstone", "rotation": [0, 45, 0], "components": [{"type": "Headstone"}]})";
+        // A boy whose parts are all missing from the object his fields point at.
+        std::ofstream(root / "templates" / "player" / "partless.json")
+            << R"({"id": "boy", "name": "Boy", "components": [{"type": "Boy", "fields": {
+                   "health": {"ref": "boy"}, "levitating": {"ref": "boy"}, "pickupsProbe": {"ref": "boy"},
+                   "movement": {"ref": "boy"}, "pressMovement": {"ref": "boy"}}}]})";
+        game::registerPhysicsTypes(types);
         game::registerPlayerTypes(types);
         database = std::make_unique<engine::AssetDatabase>(root, types);
         hit = database->loadTemplate("player/hit");
@@ -334,16 +382,29 @@ TEST(BoyDamage, EveryHitWithDamageShowsACopyOfTheHitEffectAtTheBoyUnturned) {
     ASSERT_NE(content.hit, nullptr);
     BoyWorld w;
     w.boy->hitEffect = content.hit;
-    w.health->takeDamage(0, game::HitPushback::zero(), nullptr);
+    w.health->takeDamage(0);
     EXPECT_EQ(countNamed(w.world.scene(), "Hit(Clone)"), 0u);  // no damage, no effect
     w.object->transform().setPosition({1, 5, -2});
-    w.health->takeDamage(10, game::HitPushback::zero(), nullptr);
-    w.health->takeDamage(10, game::HitPushback::zero(), nullptr);
+    w.health->takeDamage(10);
+    w.health->takeDamage(10);
     ASSERT_EQ(countNamed(w.world.scene(), "Hit(Clone)"), 2u);
     engine::GameObject* effect = w.world.scene().find("Hit(Clone)");
     ASSERT_NE(effect, nullptr);  // found among active objects: shown
     EXPECT_EQ(effect->transform().position(), engine::Vector3(1, 5, -2));
     EXPECT_TRUE(engine::Quaternion::approximatelyEqual(effect->transform().rotation(), engine::Quaternion::identity()));
+}
+
+TEST(BoyContent, MissingPartsAreNamedAsTheContentNamesThem) {
+    BoyTemplates content;
+    content.database->setLogErrors(false);
+    EXPECT_EQ(content.database->loadTemplate("player/partless"), nullptr);
+    std::vector<std::string> messages;
+    for (const engine::ContentError& error : content.database->errors()) messages.push_back(error.message);
+    for (const char* part : {"Damageable", "Levitating", "LayerProbe", "PlayerSwipeMovement", "PlayerDPadMovement"}) {
+        const std::string expected = std::string("\"boy\" has no ") + part;
+        EXPECT_NE(std::find(messages.begin(), messages.end(), expected), messages.end()) << expected;
+    }
+    for (const std::string& message : messages) EXPECT_EQ(message.find("::"), std::string::npos) << message;
 }
 
 TEST(BoyDeath, TheHeadstoneStandsOneUnitBelowTheBoyWithItsTemplatesRotation) {
@@ -352,7 +413,7 @@ TEST(BoyDeath, TheHeadstoneStandsOneUnitBelowTheBoyWithItsTemplatesRotation) {
     DeathWorld w;
     w.boy->headstoneTemplate = content.headstone;
     w.object->transform().setPosition({4, 3, 7});
-    w.health->takeDamage(1000, game::HitPushback::zero(), nullptr);
+    w.health->takeDamage(1000);
     engine::GameObject* stone = w.boy->headstoneObject.get();
     ASSERT_NE(stone, nullptr);
     EXPECT_EQ(stone->name(), "Headstone(Clone)");
@@ -365,14 +426,14 @@ TEST(BoyDeath, ASecondDeathDestroysTheFirstHeadstone) {
     BoyTemplates content;
     DeathWorld w;
     w.boy->headstoneTemplate = content.headstone;
-    w.health->takeDamage(1000, game::HitPushback::zero(), nullptr);
+    w.health->takeDamage(1000);
     const engine::Ref<engine::GameObject> first = w.boy->headstoneObject;
     ASSERT_TRUE(first);
     w.world.runFor(4.1);
     ASSERT_TRUE(w.button->click());
     w.world.step(3);
     w.object->transform().setPosition({-3, 6, 0});
-    w.health->takeDamage(1000, game::HitPushback::zero(), nullptr);
+    w.health->takeDamage(1000);
     EXPECT_FALSE(first);
     ASSERT_TRUE(w.boy->headstoneObject);
     EXPECT_NE(w.boy->headstoneObject.get(), first.get());
@@ -428,11 +489,11 @@ TEST(BoyPickups, AHeartRestoresOneHeartAndTheRootGoes) {
     w.boy->heartPickup = &w.heart;
     auto* particles = w.world.create("Sparkle")->addComponent<engine::ParticleSystem>();
     w.boy->pickupParticles = particles;
-    w.health->current = 150;
+    w.health->setHealth(150);
     w.pickup->kind = &w.heart;
     w.boy->onEnterPickup(*w.pickup);
     EXPECT_EQ(w.pickup->pickedUp, 1);
-    EXPECT_EQ(w.health->current, 250);
+    EXPECT_EQ(w.health->health(), 250);
     EXPECT_EQ(w.level->bar.filled, 2);
     EXPECT_EQ(particles->transform().position(), engine::Vector3(2, 1, 3));  // the pickup, not its root
     EXPECT_TRUE(particles->isPlaying());
@@ -442,12 +503,12 @@ TEST(BoyPickups, AHeartRestoresOneHeartAndTheRootGoes) {
 TEST(BoyPickups, ASwitchedOffPickupIsIgnored) {
     PickupWorld w;
     w.boy->heartPickup = &w.heart;
-    w.health->current = 100;
+    w.health->setHealth(100);
     w.pickup->kind = &w.heart;
     w.pickup->on = false;
     w.boy->onEnterPickup(*w.pickup);
     EXPECT_EQ(w.pickup->pickedUp, 0);
-    EXPECT_EQ(w.health->current, 100);
+    EXPECT_EQ(w.health->health(), 100);
     EXPECT_TRUE(w.rootRef);
 }
 

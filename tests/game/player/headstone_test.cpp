@@ -4,11 +4,16 @@
 
 #include "engine/ui/text.h"
 #include "game/player/death_screen_ui.h"
+#include "engine/core/layers.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "game/physics/layer_probe.h"
+#include "game/physics/levitating.h"
 #include "game/player/jump_trigger.h"
 #include "game/player/player_level.h"
 #include "game/state/resource_type.h"
-#include "player_fakes.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -91,35 +96,42 @@ TEST(HeadstoneActivate, TooFewPlaceholdersOrNoResourcesDoNotReachOutOfRange) {
     EXPECT_EQ(w.group->placeholders, 1u);
 }
 
-struct Probe : engine::Component, game::TriggerProbe {
-    std::vector<Callback*> listeners;
-    void registerCallback(Callback* c) override { listeners.push_back(c); }
-};
-
 TEST(JumpTriggerForce, IsTurnedAsADirectionWhereverTheBodyStands) {
-    testing_support::TestWorld world;
+    testing_support::TestWorld world(testing_support::TestWorld::withPhysics);
     auto* pad = world.create("Pad");
     pad->transform().setPosition({100, 0, 50});
     pad->transform().setRotation(engine::Quaternion::euler(0, 90, 0));
-    auto* probe = pad->addComponent<Probe>();
+    auto* probe = pad->addComponent<game::LayerProbe>();
+    probe->layerMask = engine::Layers::kAll;
     auto* jump = pad->addComponent<game::JumpTrigger>();
     jump->force = {0, 10, 5};
-    world.step();
-    ASSERT_EQ(probe->listeners.size(), 1u);
 
     auto* boy = world.create("Boy");
     boy->transform().setPosition({103, 0, 48});
-    auto* body = boy->addComponent<player_test::FakeBody>();
+    boy->addComponent<engine::Rigidbody>()->setUseGravity(false);
+    boy->addComponent<engine::CapsuleCollider>();
+    auto* body = boy->addComponent<game::Levitating>();
+    body->pullToGroundOnStart = false;
     auto* collider = world.create("Collider", boy)->addComponent<engine::BoxCollider>();
-    probe->listeners[0]->onProbeEnter(*probe, *collider);
-    ASSERT_EQ(body->forces.size(), 1u);
-    EXPECT_NEAR(body->forces[0].x, 5, 1e-4);
-    EXPECT_NEAR(body->forces[0].y, 10, 1e-4);
-    EXPECT_NEAR(body->forces[0].z, 0, 1e-4);
+    world.step();
 
-    body->outside = {0, 6, 0};  // already pushed at least half as hard: no second push
-    probe->listeners[0]->onProbeEnter(*probe, *collider);
-    EXPECT_EQ(body->forces.size(), 1u);
+    // What the body is already being pushed with decides: under half the pad's force (11.18) it
+    // is pushed, from half on it is not.
+    struct Case {
+        engine::Vector3 already;
+        bool pushed;
+    };
+    for (const Case& c : {Case{{0, 0, 0}, true}, Case{{0, 5, 0}, true}, Case{{0, 6, 0}, false}, Case{{3, 0, -5}, false}}) {
+        body->outsideForces.clear();
+        if (c.already.sqrMagnitude() > 0) body->addForce(c.already);
+        probe->onTriggerEnter(*collider);  // as the physics reports it
+        ASSERT_EQ(body->outsideForces.size(), (c.already.sqrMagnitude() > 0 ? 1u : 0u) + (c.pushed ? 1u : 0u));
+        if (!c.pushed) continue;
+        const engine::Vector3 push = body->outsideForces.back().force;
+        EXPECT_NEAR(push.x, 5, 1e-4);
+        EXPECT_NEAR(push.y, 10, 1e-4);
+        EXPECT_NEAR(push.z, 0, 1e-4);
+    }
 }
 
 }  // namespace

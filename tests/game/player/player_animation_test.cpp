@@ -8,6 +8,7 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/assets/type_registry.h"
 #include "game/audio/audio_effect.h"
+#include "game/player/did_transition_to_state.h"
 #include "game/player/player_types.h"
 #include "tests/support/test_world.h"
 
@@ -176,6 +177,36 @@ struct AnimatedBody : AnimationWorld {
         for (const char* name : {"TriggerAttack1", "TriggerAttack2", "TriggerAttack3"}) animator->resetTrigger(name);
     }
 };
+
+// Writes down the state enters and leaves it hears.
+struct TransitionRecorder : engine::Component, game::OnTransitionToState {
+    std::vector<std::string> heard;
+    void onTransitionToState(int32_t state) override { heard.push_back("to " + std::to_string(state)); }
+    void onTransitionFromState(int32_t state) override { heard.push_back("from " + std::to_string(state)); }
+};
+
+TEST(DidTransitionToState, ItsOwnStateReachesEveryListenerOfTheAnimatedObjectOnce) {
+    AnimatedBody w;
+    auto* pushback = w.object->addComponent<game::DidTransitionToState>();
+    pushback->state = AnimationWorld::key("Pushback");
+    auto* combo = w.object->addComponent<game::DidTransitionToState>();
+    combo->state = AnimationWorld::key("Combo1");
+    auto* here = w.object->addComponent<TransitionRecorder>();
+    auto* elsewhere = w.world.create("Other")->addComponent<TransitionRecorder>();
+    Listener* l = w.listen();
+
+    w.animator->sendStateEnter(AnimationWorld::key("Pushback"));
+    w.animator->sendStateEnter(AnimationWorld::key("Combo2"));  // no DidTransitionToState stands for it
+    w.animator->sendStateEnter(AnimationWorld::key("Combo1"));
+    w.animator->sendStateExit(AnimationWorld::key("Pushback"));
+
+    EXPECT_EQ(l->heard, (std::vector<Event>{Event::pushbackStart, Event::combo1, Event::pushbackEnd}));
+    EXPECT_EQ(w.combatStates, std::vector<int>{1});
+    const std::string p = std::to_string(AnimationWorld::key("Pushback"));
+    const std::string c = std::to_string(AnimationWorld::key("Combo1"));
+    EXPECT_EQ(here->heard, (std::vector<std::string>{"to " + p, "to " + c, "from " + p}));
+    EXPECT_TRUE(elsewhere->heard.empty());
+}
 
 TEST(PlayerAnimationParameters, ATapQueuesTheNextComboStepButNothingInTheThird) {
     AnimatedBody w;

@@ -116,4 +116,25 @@ TEST(PlayerDPadMovement, ResetEndsThePress) {
     EXPECT_EQ(w.press->previousMovement.distance, 0);
 }
 
+TEST(PlayerDPadMovement, TheBoysResetMovementMakesThePressForgetItsFinger) {
+    TouchMovementWorld w;
+    w.swipe->shouldSwitchToPressMovement = true;
+    holdAtCentre(w, 0.3);
+    w.world.script().touchMove(w.at(0.01), 0, {1360, 540});
+    w.world.runFor(0.1);
+    ASSERT_TRUE(w.press->movementUsed);
+    ASSERT_GT(w.body->getSpeed(), 0.1f);
+
+    w.boy->resetMovement();
+    EXPECT_FALSE(w.press->touchFingerIndex.has_value());
+    EXPECT_FALSE(w.press->movementUsed);
+    // The finger stays down and keeps moving, but neither scheme follows it any more: the press
+    // takes no new centre from it and the boy stays where he stopped.
+    for (int i = 1; i <= 20; ++i) w.world.script().touchMove(w.at(i / 60.0), 0, {1360.0f + 10.0f * static_cast<float>(i), 540});
+    w.world.runFor(0.4);
+    EXPECT_TRUE(w.press->previousPoints.empty());
+    EXPECT_FALSE(w.press->touchFingerIndex.has_value());
+    EXPECT_EQ(w.body->getSpeed(), 0);
+}
+
 }  // namespace

@@ -121,6 +121,29 @@ TEST(PlayerSwipeMovement, DisablingInputStopsAtOnceWithoutCoasting) {
     EXPECT_EQ(w.body->getSpeed(), 0);
 }
 
+TEST(PlayerSwipeMovement, AFingerHeldThroughAKnockBackWalksTheBoyAgainWhenItEnds) {
+    using Event = game::PlayerAnimation::AnimationEvent;
+    TouchMovementWorld w;
+    w.swipe->movementSpeed = 1000;  // as in the demo level: 10 px a frame walks him at about 5
+    const double t = w.at(0.02);
+    w.world.script().touchDown(t, 0, {200, 540});
+    for (int i = 1; i <= 90; ++i) w.world.script().touchMove(t + i / 60.0, 0, {200.0f + 10.0f * static_cast<float>(i), 540});
+    w.world.runFor(0.3);
+    ASSERT_GT(w.body->getSpeed(), w.swipe->velocityMinLimit);
+
+    w.boy->onAnimationEvent(Event::pushbackStart);
+    w.world.step();
+    EXPECT_EQ(w.body->getSpeed(), 0);  // knocked back: the finger does not steer him
+    w.world.runFor(0.3);
+    EXPECT_EQ(w.body->getSpeed(), 0);
+    EXPECT_EQ(w.swipe->touchFingerIndex, std::optional<int>(0));  // but it is still his finger
+
+    w.boy->onAnimationEvent(Event::pushbackEnd);
+    w.world.runFor(0.2);
+    EXPECT_GT(w.body->getSpeed(), w.swipe->velocityMinLimit);
+    EXPECT_NEAR(w.body->getAngle(), 90, 1);
+}
+
 TEST(PlayerSwipeMovement, AMovementTokenSwitchesItOffUntilReturned) {
     TouchMovementWorld w;
     const int32_t token = w.boy->disableMovement(w.boy);

@@ -60,6 +60,7 @@ struct TouchMovementWorld {
         swipe = boyObject->addComponent<game::PlayerSwipeMovement>();
         press = boyObject->addComponent<game::PlayerDPadMovement>();
         boy = boyObject->addComponent<game::Boy>();
+        boy->levitating = body;
         boy->movement = swipe;
         boy->pressMovement = press;
         swipe->boy = boy;
