@@ -15,7 +15,9 @@ using engine::AudioClipLoad;
 
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
+// From the source folder the tests run in (__FILE__ may be relative to the build folder when the
+// compiler cache rewrites paths).
+const std::filesystem::path kData = std::filesystem::path("tests/engine/audio/data");
 
 std::filesystem::path writeTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / name;
