@@ -1,5 +1,6 @@
 #include "app/session_input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/command_line.h"
@@ -45,6 +46,10 @@ private:
     engine::InputSource& script_;
     engine::InputEvents ignored_;
 };
+
+namespace {
+constexpr float kMinimumStep = 1e-6f;
+}  // namespace
 
 SessionInput::SessionInput() = default;
 SessionInput::~SessionInput() = default;
@@ -93,7 +98,9 @@ std::optional<int> SessionInput::naturalFrameCount(float frameStep) const {
 
 float SessionInput::beginFrame(int frame, float fallback) {
     framesBegun_ = frame + 1;
-    const float step = frame >= 0 && static_cast<size_t>(frame) < recordedSteps_.size() ? recordedSteps_[frame] : fallback;
+    // A live step is never 0: events of two frames at one time would replay in the first.
+    const float step = frame >= 0 && static_cast<size_t>(frame) < recordedSteps_.size() ? recordedSteps_[frame]
+                                                                                        : std::max(fallback, kMinimumStep);
     if (recorder_) recorder_->beginFrame(step);
     return step;
 }

@@ -100,12 +100,23 @@ void BM_DemoLevelDraw(benchmark::State& state) {
         state.SkipWithError("the demo level did not load");
         return;
     }
-    // Each frame is drawn into the window and presented, which waits for the driver to finish it.
-    for (auto _ : state) level.engine.runFrame(kFrameTime);
+    // Each frame is drawn into the window and presented; waiting for the driver to finish it
+    // counts the drawing itself, not only handing it over.
+    for (auto _ : state) {
+        level.engine.runFrame(kFrameTime);
+        window->waitForDrawing();
+    }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["meshDraws"] = renderer->lastFrameStats().meshDraws;
+    const engine::GlRenderer::FrameStats& drawn = renderer->lastFrameStats();
+    state.counters["cameras"] = drawn.cameras;
+    state.counters["meshDraws"] = drawn.meshDraws;
+    state.counters["particles"] = drawn.particles;
+    state.counters["glyphs"] = drawn.glyphs;
+    state.counters["graded"] = drawn.colorGraded ? 1 : 0;
+    state.SetLabel(window->glDescription());
 }
-BENCHMARK(BM_DemoLevelDraw)->Unit(benchmark::kMillisecond);
+// The software driver draws on threads of its own: real time is what a player waits.
+BENCHMARK(BM_DemoLevelDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -256,7 +256,7 @@ bool readFrameSteps(const Json& steps, std::vector<float>& out) {
     for (const Json& step : steps) {
         if (!step.is_number()) return false;
         const double value = step.get<double>();
-        if (!(value > 0 && value <= 1)) return false;  // NaN fails too
+        if (!(value > 0 && value <= 3600)) return false;  // NaN fails too
         out.push_back(static_cast<float>(value));
     }
     return true;
@@ -285,7 +285,7 @@ ScriptedInputLoad parseScriptedInput(std::string_view json, std::string_view sou
         }
     }
     if (root.contains("frameSteps") && !readFrameSteps(root["frameSteps"], result.frameSteps)) {
-        result.error = source + ": \"frameSteps\" must be an array of frame times above 0 and at most 1 s";
+        result.error = source + ": \"frameSteps\" must be an array of frame times above 0 and at most 3600 s";
         return result;
     }
     try {

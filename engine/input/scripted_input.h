@@ -30,7 +30,7 @@
 // must be above 0; buttons are 0 (left), 1 (right), 2 (middle); key names are those of `keyName`.
 //
 // A recorded session (input_recorder.h) also holds "frameSteps": [0.0166, 0.0171, ...], the time
-// step of every frame it ran, each finite and above 0 (at most 1 s); a replay steps those times.
+// step of every frame it ran, each above 0 and at most 3600 s (a stalled window makes long ones); a replay steps those times.
 #include <filesystem>
 #include <string>
 #include <string_view>

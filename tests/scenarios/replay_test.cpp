@@ -2,36 +2,11 @@
 // `kestrel --input` takes (the recorded file, its frame steps, the headless screen).
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "app/command_line.h"
-#include "app/session_input.h"
 #include "engine/input/scripted_input.h"
-#include "tests/engine/platform/temp_folder.h"
 #include "tests/scenarios/session_run.h"
 
 namespace scenario_test {
 namespace {
-
-// Replays a recording as `kestrel --headless --input FILE` does and returns the session.
-SessionResult replayHeadless(const std::string& recording) {
-    platform_test::TempFolder folder;
-    const std::string file = (folder / "session.json").string();
-    std::ofstream(file) << recording;
-    app::CommandLine options;
-    options.headless = true;
-    options.inputScript = file;
-    std::string error;
-    std::unique_ptr<app::SessionInput> session = app::SessionInput::create(options, nullptr, error);
-    EXPECT_TRUE(session) << error;
-    if (!session) return {};
-    const std::optional<int> frames = session->naturalFrameCount(1.0f / 60);
-    EXPECT_TRUE(frames);
-    std::vector<float> steps;
-    for (int i = 0; i < frames.value_or(0); ++i) steps.push_back(session->beginFrame(i, 1.0f / 60));
-    ContentWorld content;
-    return playDemoLevel(content, session->source(), steps);
-}
 
 TEST(Replay, AScriptedSessionReplaysToTheSameDigest) {
     // Swipes to the right, a tap and a slanted swipe, at frame times that wander as a window's
@@ -53,6 +28,7 @@ TEST(Replay, AScriptedSessionReplaysToTheSameDigest) {
     EXPECT_EQ(replayed.digest.animators, played.digest.animators);
     EXPECT_EQ(replayed.digest.random, played.digest.random);
     EXPECT_EQ(replayed.boyEnd.x, played.boyEnd.x);
+    EXPECT_EQ(replayed.frames, played.frames);
 
     // The same touches at the steady headless step end elsewhere: the recorded steps matter.
     ContentWorld content;

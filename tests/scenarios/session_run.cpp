@@ -1,9 +1,17 @@
 #include "tests/scenarios/session_run.h"
 
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "app/command_line.h"
 #include "app/content_types.h"
+#include "app/session_input.h"
 #include "engine/assets/type_registry.h"
 #include "engine/input/input_recorder.h"
 #include "game/state/game_state.h"
+#include "tests/engine/platform/temp_folder.h"
 
 namespace scenario_test {
 
@@ -29,8 +37,28 @@ SessionResult playDemoLevel(ContentWorld& content, engine::InputSource* source, 
     if (engine::GameObject* boy = content.find("Boy")) result.boyEnd = boy->transform().position();
     result.digest = app::digestState(content.world().scene());
     result.recording = recorder.json();
+    result.frames = static_cast<int>(steps.size());
     content.world().input().setSource(nullptr);
     return result;
+}
+
+SessionResult replayHeadless(const std::string& recording) {
+    platform_test::TempFolder folder;
+    const std::string file = (folder / "session.json").string();
+    std::ofstream(file) << recording;
+    app::CommandLine options;
+    options.headless = true;
+    options.inputScript = file;
+    std::string error;
+    std::unique_ptr<app::SessionInput> session = app::SessionInput::create(options, nullptr, error);
+    EXPECT_TRUE(session) << error;
+    if (!session) return {};
+    const std::optional<int> frames = session->naturalFrameCount(1.0f / 60);
+    EXPECT_TRUE(frames) << "a recording knows its length";
+    std::vector<float> steps;
+    for (int i = 0; i < frames.value_or(0); ++i) steps.push_back(session->beginFrame(i, 1.0f / 60));
+    ContentWorld content;
+    return playDemoLevel(content, session->source(), steps);
 }
 
 std::vector<float> unevenSteps(int frames) {

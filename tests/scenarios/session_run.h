@@ -17,6 +17,7 @@ struct SessionResult {
     engine::Vector3 boyStart;  // after the load frame
     engine::Vector3 boyEnd;
     std::string recording;     // what reached Input, with the steps, as --input reads it
+    int frames = 0;
 };
 
 // Loads "Platformer Level" and runs a frame per step with `source` (may be nullptr) behind a
@@ -24,6 +25,10 @@ struct SessionResult {
 // session starts from the same (new) game.
 SessionResult playDemoLevel(ContentWorld& content, engine::InputSource* source, const std::vector<float>& steps,
                             const std::function<void(int)>& beforeFrame = {});
+
+// Replays a recording as `kestrel --headless --input FILE` does (the file, its frame count and
+// steps, the headless screen), in a fresh content world.
+SessionResult replayHeadless(const std::string& recording);
 
 // Frame steps that wander as a real clock's do (between about 14 and 21 ms), repeatably.
 std::vector<float> unevenSteps(int frames);

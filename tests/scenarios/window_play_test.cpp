@@ -5,13 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 
-#include "app/command_line.h"
-#include "app/session_input.h"
 #include "engine/backends/sdl_gl/gl_window.h"
-#include "tests/engine/platform/temp_folder.h"
 #include "tests/scenarios/session_run.h"
 
 namespace scenario_test {
@@ -100,20 +96,8 @@ TEST(WindowPlay, ARecordedWindowSessionReplaysHeadlessToTheSameDigest) {
     EXPECT_NE(played.recording.find("\"devices\""), std::string::npos);
 
     // As `kestrel --headless --input FILE` plays it: 1920x1080 until the recording says 320x180.
-    platform_test::TempFolder folder;
-    const std::string file = (folder / "window-session.json").string();
-    std::ofstream(file) << played.recording;
-    app::CommandLine options;
-    options.headless = true;
-    options.inputScript = file;
-    std::string error;
-    std::unique_ptr<app::SessionInput> session = app::SessionInput::create(options, nullptr, error);
-    ASSERT_TRUE(session) << error;
-    ASSERT_EQ(session->naturalFrameCount(1.0f / 60), kFrames);
-    std::vector<float> steps;
-    for (int i = 0; i < kFrames; ++i) steps.push_back(session->beginFrame(i, 1.0f / 60));
-    ContentWorld content;
-    const SessionResult replayed = playDemoLevel(content, session->source(), steps);
+    const SessionResult replayed = replayHeadless(played.recording);
+    EXPECT_EQ(replayed.frames, kFrames);
     EXPECT_EQ(replayed.digest.hex(), played.digest.hex());
     EXPECT_EQ(replayed.boyEnd.x, played.boyEnd.x);
 }

@@ -121,6 +121,8 @@ void GlWindow::setFullscreen(bool fullscreen) {
 
 void GlWindow::present() { SDL_GL_SwapWindow(sdl_->window); }
 
+void GlWindow::waitForDrawing() { gl::Finish(); }
+
 bool GlWindow::presentWaitsForDisplay() const { return sdl_->vsync; }
 
 void GlWindow::refreshSize(InputEvents& out) {

@@ -53,6 +53,8 @@ public:
 
     // Shows what was drawn into the window this frame.
     void present();
+    // Waits until the driver has done everything drawn so far (to time the drawing itself).
+    void waitForDrawing();
     // Whether present waits for the display (vsync could be had); otherwise the caller paces.
     bool presentWaitsForDisplay() const;
 

@@ -86,8 +86,8 @@ TEST(InputRecorder, ANullSourceRecordsOnlyTheSteps) {
 }
 
 TEST(ScriptedInputFrameSteps, BadStepsAreRefused) {
-    const std::string error = "s: \"frameSteps\" must be an array of frame times above 0 and at most 1 s";
-    for (const char* steps : {"0.016", "[0]", "[-0.01]", "[2]", "[\"fast\"]", "[0.016, null]", "{}"}) {
+    const std::string error = "s: \"frameSteps\" must be an array of frame times above 0 and at most 3600 s";
+    for (const char* steps : {"0.016", "[0]", "[-0.01]", "[3601]", "[\"fast\"]", "[0.016, null]", "{}"}) {
         const std::string json = std::string(R"({ "frameSteps": )") + steps + R"(, "events": [] })";
         EXPECT_EQ(engine::parseScriptedInput(json, "s").error, error) << steps;
     }
