@@ -10,14 +10,20 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/content_folder.h"
 #include "app/content_types.h"
+#include "app/output_folder.h"
+#include "app/run_report.h"
 #include "app/save_tool.h"
+#include "app/session_input.h"
+#include "app/state_digest.h"
 #include "game/state/game_state.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/check_content.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/assets/type_registry.h"
 #include "engine/audio/audio_system.h"
+#include "engine/backends/null/null_audio.h"
 #include "engine/backends/openal/openal_audio.h"
 #include "engine/backends/sdl_gl/gl_renderer.h"
 #include "engine/backends/sdl_gl/gl_window.h"
@@ -48,16 +54,17 @@
 namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+// Until the game has its scene flow, a run without --scene plays the demo level.
+constexpr const char* kDefaultScene = "Platformer Level";
 
-size_t countObjects(const engine::Scene& scene) {
-    size_t count = 0;
-    auto visit = [&](auto& self, const engine::GameObject& object) -> void {
-        ++count;
-        const engine::Transform& t = object.transform();
-        for (size_t i = 0; i < t.childCount(); ++i) self(self, t.child(i).gameObject());
-    };
-    for (const auto& root : scene.roots()) visit(visit, *root);
-    return count;
+// Every file the run will write, checked before any frame runs (empty: all can be written).
+std::string outputProblems(const app::CommandLine& options) {
+    for (const std::optional<std::string>* file : {&options.screenshot, &options.record, &options.report}) {
+        if (*file) {
+            if (std::string problem = app::outputFolderProblem(**file); !problem.empty()) return problem;
+        }
+    }
+    return {};
 }
 
 // `kestrel check-content [DIR]`: every error on its own line, then a summary; fails on any error.
@@ -105,22 +112,12 @@ std::optional<Display> openDisplay(const app::CommandLine& options, std::string&
     return display;
 }
 
-// Scripted input with the screen's size reported first, so scripted touches and drawing agree.
-class SizedScript final : public engine::InputSource {
-public:
-    explicit SizedScript(engine::InputSource& script) : script_(script) {}
-    void poll(double unscaledTime, engine::InputEvents& out) override {
-        if (first_) out.push_back(engine::InputEvent::screenSize(engine::Screen::width(), engine::Screen::height()));
-        first_ = false;
-        script_.poll(unscaledTime, out);
-    }
-
-private:
-    engine::InputSource& script_;
-    bool first_ = true;
-};
-
 int run(const app::CommandLine& options) {
+    if (const std::string problem = outputProblems(options); !problem.empty()) {
+        std::fprintf(stderr, "kestrel: %s\n", problem.c_str());
+        return 2;
+    }
+    app::LogCounter logCounter;
     engine::DataFolder dataFolder = engine::resolveDataFolder(options.dataDir);
     game::GameState::setDataFolder(dataFolder.path);  // the save file lives there
     if (!dataFolder.ok()) engine::log::warning("Data folder unavailable: " + dataFolder.error);
@@ -136,41 +133,30 @@ int run(const app::CommandLine& options) {
     // Bodies, colliders and triggers simulate only with a world; it joins the frame itself and
     // must exist before the scene's colliders are enabled.
     engine::PhysicsWorld physics(engine);
-    // Sound: the device, or silence (said once in the log) where there is none.
-    std::unique_ptr<engine::AudioBackend> audioBackend = engine::createAudioBackend();
+    // Sound: the device, or silence (said once in the log) where there is none. Headless runs are
+    // silent unless --audio asks for the device.
+    std::unique_ptr<engine::AudioBackend> audioBackend =
+        options.headless && !options.audio ? std::make_unique<engine::NullAudio>() : engine::createAudioBackend();
     engine::AudioSystem audioSystem(engine, *audioBackend);
     engine.addSystem(&audioSystem);
     game::SoundClipLibrary::shared().setFolder(options.contentDir + "/sounds");
     engine::MeshFilter::setMeshFolder(options.contentDir + "/meshes");
 
-    std::unique_ptr<engine::ScriptedInput> script;
-    if (options.inputScript) {
-        engine::ScriptedInputLoad loaded = engine::loadScriptedInput(*options.inputScript);
-        if (!loaded.ok()) {
-            std::fprintf(stderr, "kestrel: %s\n", loaded.error.c_str());
-            return 2;
-        }
-        script = std::make_unique<engine::ScriptedInput>(std::move(loaded.input));
-        input.setSource(script.get());
-    }
-
     // --scene NAME: the content's scene, through the scene manager (which stays the engine's loader).
-    std::unique_ptr<engine::AssetDatabase> database;
-    std::unique_ptr<engine::SceneManager> scenes;
-    if (options.scene) {
-        app::registerContentTypes(engine::TypeRegistry::global());
-        database = std::make_unique<engine::AssetDatabase>(options.contentDir);
-        scenes = std::make_unique<engine::SceneManager>(engine, *database);
-        engine.loadScene(*options.scene);
-        if (!engine.loadPendingScene()) {
-            std::fprintf(stderr, "kestrel: scene '%s' could not be loaded (see the log above)\n", options.scene->c_str());
-            return 2;
-        }
+    const std::string sceneName = options.scene.value_or(kDefaultScene);
+    app::registerContentTypes(engine::TypeRegistry::global());
+    auto database = std::make_unique<engine::AssetDatabase>(options.contentDir);
+    auto scenes = std::make_unique<engine::SceneManager>(engine, *database);
+    engine.loadScene(sceneName);
+    if (!engine.loadPendingScene()) {
+        std::fprintf(stderr, "kestrel: scene '%s' could not be loaded from %s (see the log above)\n", sceneName.c_str(),
+                     options.contentDir.c_str());
+        return 2;
     }
+    if (engine.scene().roots().empty()) engine::log::warning("Scene '" + sceneName + "' is empty: it has no objects yet");
 
     // Headless runs without a picture need no window, SDL or GL at all.
     std::optional<Display> display;
-    std::unique_ptr<SizedScript> sizedScript;
     if (!options.headless || options.screenshot) {
         std::string error;
         display = openDisplay(options, error);
@@ -179,23 +165,28 @@ int run(const app::CommandLine& options) {
             return 2;
         }
         engine.addSystem(display->renderer.get());
-        if (script) {
-            sizedScript = std::make_unique<SizedScript>(*script);
-            input.setSource(sizedScript.get());
-        } else if (!options.headless) {
-            input.setSource(display->window.get());
-        }
     }
+    // Input: the window, a script or recorded session, the random player; recorded on request.
+    std::string inputError;
+    std::unique_ptr<app::SessionInput> session =
+        app::SessionInput::create(options, options.headless ? nullptr : display->window.get(), inputError);
+    if (!session) {
+        std::fprintf(stderr, "kestrel: %s\n", inputError.c_str());
+        return 2;
+    }
+    input.setSource(session->source());
 
     int frames = 0;
     if (options.headless) {
-        for (; frames < options.frames; ++frames) {
+        const int frameCount = options.framesGiven ? options.frames : session->naturalFrameCount(kHeadlessFrameTime).value_or(options.frames);
+        for (; frames < frameCount; ++frames) {
             // Only the last frame is drawn, offscreen, into the picture.
-            if (display && frames == options.frames - 1) display->renderer->captureNextFrame(options.width, options.height);
-            engine.runFrame(kHeadlessFrameTime);
+            if (display && frames == frameCount - 1) display->renderer->captureNextFrame(options.width, options.height);
+            engine.runFrame(session->beginFrame(frames, kHeadlessFrameTime));
+            logCounter.tally();
         }
         if (display) {
-            const engine::RgbaImage picture = options.frames > 0 ? display->renderer->capturedImage()
+            const engine::RgbaImage picture = frameCount > 0 ? display->renderer->capturedImage()
                                                                  : display->renderer->renderToImage(options.width, options.height);
             std::string error;
             if (!engine::writePng(*options.screenshot, picture, error)) {
@@ -209,9 +200,10 @@ int run(const app::CommandLine& options) {
         using Clock = std::chrono::steady_clock;
         constexpr auto kFramePeriod = std::chrono::microseconds(16667);
         auto last = Clock::now();
-        while (!display->window->quitRequested()) {
+        while (!display->window->quitRequested() && !session->finished()) {
             const auto now = Clock::now();
-            engine.runFrame(std::chrono::duration<float>(now - last).count());
+            engine.runFrame(session->beginFrame(frames, std::chrono::duration<float>(now - last).count()));
+            logCounter.tally();
             last = now;
             ++frames;
             std::this_thread::sleep_until(now + kFramePeriod);
@@ -219,10 +211,21 @@ int run(const app::CommandLine& options) {
     }
 
     std::printf("kestrel: %d frames, %.2f s game time, scene '%s', %zu objects\n", frames, engine.time().time,
-                engine.scene().name().c_str(), countObjects(engine.scene()));
+                engine.scene().name().c_str(), app::countObjects(engine.scene()));
+    std::printf("kestrel: state digest %s\n", app::digestState(engine.scene()).hex().c_str());
+    int status = 0;
+    std::string writeError;
+    if (!session->finish(writeError)) {
+        std::fprintf(stderr, "kestrel: the recording was not written: %s\n", writeError.c_str());
+        status = 1;
+    }
+    if (options.report && !app::writeRunReport(*options.report, app::runReport(engine, frames, logCounter), writeError)) {
+        std::fprintf(stderr, "kestrel: the report was not written: %s\n", writeError.c_str());
+        status = 1;
+    }
     engine::setInput(nullptr);
     engine::setAnalytics(nullptr);
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -240,6 +243,7 @@ int main(int argc, char** argv) {
         std::fputs(app::usage(), stdout);
         return 0;
     }
+    parsed.options.contentDir = app::findContentFolder(parsed.options.contentDir);
     if (parsed.options.command == app::Command::CheckContent) return checkContent(parsed.options.contentDir);
     return run(parsed.options);
 }

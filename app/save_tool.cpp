@@ -17,6 +17,7 @@
 #include "game/state/nrbf_reader.h"
 #include "game/state/save_data.h"
 #include "game/state/save_data_codec.h"
+#include "app/output_folder.h"
 #include "game/state/save_file.h"
 
 namespace app {
@@ -339,6 +340,8 @@ private:
 };
 
 void writeSave(const std::string& from, const std::string& file) {
+    // The tool writes where it is told and makes no folders (the game's own writer does).
+    if (const std::string problem = outputFolderProblem(file); !problem.empty()) throw InputError(problem);
     const engine::ReadFileResult read = engine::readFile(from, game::kMaxSaveFileBytes);
     if (!read.ok()) throw InputError(read.error);
     Json json;

@@ -248,6 +248,22 @@ void readEvent(EventReader& read, const std::string& type, ScriptedInput& script
 
 }  // namespace
 
+namespace {
+
+bool readFrameSteps(const Json& steps, std::vector<float>& out) {
+    if (!steps.is_array()) return false;
+    out.reserve(steps.size());
+    for (const Json& step : steps) {
+        if (!step.is_number()) return false;
+        const double value = step.get<double>();
+        if (!(value > 0 && value <= 3600)) return false;  // NaN fails too
+        out.push_back(static_cast<float>(value));
+    }
+    return true;
+}
+
+}  // namespace
+
 ScriptedInputLoad parseScriptedInput(std::string_view json, std::string_view sourceName) {
     ScriptedInputLoad result;
     const std::string source(sourceName);
@@ -263,10 +279,14 @@ ScriptedInputLoad parseScriptedInput(std::string_view json, std::string_view sou
         return result;
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
-        if (it.key() != "events") {
+        if (it.key() != "events" && it.key() != "frameSteps") {
             result.error = source + ": unknown field \"" + it.key() + "\"";
             return result;
         }
+    }
+    if (root.contains("frameSteps") && !readFrameSteps(root["frameSteps"], result.frameSteps)) {
+        result.error = source + ": \"frameSteps\" must be an array of frame times above 0 and at most 3600 s";
+        return result;
     }
     try {
         const Json& events = root["events"];

@@ -28,6 +28,9 @@
 // shown is required; unknown fields, unknown types and wrong value types are errors that name the
 // file, the event's index and the field. Times must be finite and not negative; a swipe's duration
 // must be above 0; buttons are 0 (left), 1 (right), 2 (middle); key names are those of `keyName`.
+//
+// A recorded session (input_recorder.h) also holds "frameSteps": [0.0166, 0.0171, ...], the time
+// step of every frame it ran, each above 0 and at most 3600 s (a stalled window makes long ones); a replay steps those times.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -92,6 +95,7 @@ private:
 
 struct ScriptedInputLoad {
     ScriptedInput input;
+    std::vector<float> frameSteps;  // "frameSteps" of a recorded session; empty when not given
     std::string error;  // empty on success; names the file, the event index and the field
 
     bool ok() const { return error.empty(); }

@@ -22,10 +22,12 @@ TEST(PictureOptions, SceneSizeAndScreenshotAreRecorded) {
 }
 
 TEST(PictureOptions, BadSizesAndWindowedScreenshotsAreRefused) {
-    for (const char* size : {"640", "640x", "x360", "0x360", "640x-1", "640x360x2", "20000x10", "axb"}) {
+    for (const char* size : {"640", "640x", "x360", "0x360", "640x-1", "640x360x2", "20000x10", "8193x100", "100x8193",
+                             "16384x16384", "axb"}) {
         const app::ParsedCommandLine parsed = parseCommandLine({"--size", size});
         EXPECT_NE(parsed.error.find("--size needs WIDTHxHEIGHT"), std::string::npos) << size << ": " << parsed.error;
     }
+    EXPECT_EQ(parseCommandLine({"--size", "8192x8192"}).error, "");  // the largest side allowed
     EXPECT_EQ(parseCommandLine({"--screenshot", "out.png"}).error, "--screenshot is for headless runs: add --headless");
     EXPECT_EQ(parseCommandLine({"--scene"}).error, "--scene needs a value");
 }

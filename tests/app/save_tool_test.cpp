@@ -243,5 +243,23 @@ TEST(SaveTool, FilesThatAreNoSavesAndWrongArguments) {
     EXPECT_EQ(readText(folder / "old.save"), readText(golden("full.save"))) << "a failed write leaves the old file";
 }
 
+TEST(SaveTool, WriteRefusesAFolderThatDoesNotExistAndMakesNone) {
+    platform_test::TempFolder folder;
+    platform_test::TempFolder source;
+    const ToolRun shown = run({"show", golden("full.save").string()});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    platform_test::writeText(source / "save.json", shown.out);
+    for (const std::filesystem::path& target : {folder / "new" / "kestrel.save", folder / "a" / "b" / "kestrel.save"}) {
+        const ToolRun written = run({"write", (source / "save.json").string(), target.string()});
+        EXPECT_EQ(written.code, 1);
+        EXPECT_NE(written.err.find("the folder " + target.parent_path().string() + " does not exist"), std::string::npos)
+            << written.err;
+        EXPECT_FALSE(std::filesystem::exists(target.parent_path())) << target;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "a"));
+    // Into a folder that exists it writes.
+    EXPECT_EQ(run({"write", (source / "save.json").string(), (folder / "kestrel.save").string()}).code, 0);
+}
+
 }  // namespace
 }  // namespace app

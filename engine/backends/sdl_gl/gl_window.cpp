@@ -121,6 +121,8 @@ void GlWindow::setFullscreen(bool fullscreen) {
 
 void GlWindow::present() { SDL_GL_SwapWindow(sdl_->window); }
 
+void GlWindow::waitForDrawing() { gl::Finish(); }
+
 bool GlWindow::presentWaitsForDisplay() const { return sdl_->vsync; }
 
 void GlWindow::refreshSize(InputEvents& out) {
@@ -136,12 +138,21 @@ void GlWindow::poll(double, InputEvents& out) {
     if (firstPoll_) {
         firstPoll_ = false;
         out.push_back(InputEvent::screenSize(width_, height_));
-        // The mouse stands in for a touch, so the game keeps its touch controls.
-        out.push_back(InputEvent::devices(true, true));
+        // A touch screen only where SDL has one: on a desktop the game then reads the mouse (a
+        // held left button walks the boy, as a finger would).
+        touchReported_ = SDL_GetNumTouchDevices() > 0;
+        out.push_back(InputEvent::devices(touchReported_, true));
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
+            case SDL_FINGERDOWN:
+                // A touch screen plugged in (or first heard of) while playing: touches from now on.
+                if (!touchReported_) {
+                    touchReported_ = true;
+                    out.push_back(InputEvent::devices(true, true));
+                }
+                break;
             case SDL_QUIT: quitRequested_ = true; break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {

@@ -53,6 +53,8 @@ public:
 
     // Shows what was drawn into the window this frame.
     void present();
+    // Waits until the driver has done everything drawn so far (to time the drawing itself).
+    void waitForDrawing();
     // Whether present waits for the display (vsync could be had); otherwise the caller paces.
     bool presentWaitsForDisplay() const;
 
@@ -61,7 +63,9 @@ public:
     const std::string& glDescription() const { return glDescription_; }
 
     // InputSource: pumps SDL's events (see above) and appends the input events, in order. The
-    // first poll also reports the screen size and the devices.
+    // first poll also reports the screen size and the devices: a touch screen when SDL knows
+    // one (or later, with the first finger that lands), else the mouse alone, which the game's
+    // controls read in place of a finger.
     void poll(double unscaledTime, InputEvents& out) override;
 
 private:
@@ -73,6 +77,7 @@ private:
     WindowOptions options_;
     bool quitRequested_ = false;
     bool firstPoll_ = true;
+    bool touchReported_ = false;  // the game was told there is a touch screen
     int width_ = 0;
     int height_ = 0;
     std::string videoDriver_;

@@ -121,12 +121,15 @@ TEST(GlWindowEvents, FingersGetSmallIdsAndPixelPositions) {
                                                 finger(SDL_FINGERUP, 9001, 0.5f, 0.5f),
                                                 finger(SDL_FINGERMOTION, 12345, 0.1f, 0.1f),  // never went down here
                                                 finger(SDL_FINGERDOWN, 5, 1.0f, 0.0f)});
-    ASSERT_EQ(out.size(), 5u);
-    expectEvent(out[0], Type::FingerDown, {0.25f * kW, 0.75f * kH}, 0);
-    expectEvent(out[1], Type::FingerDown, {0.5f * kW, 0.0f}, 1);
-    expectEvent(out[2], Type::FingerMove, {0.5f * kW, 0.5f * kH}, 0);
-    expectEvent(out[3], Type::FingerUp, {0.5f * kW, 0.5f * kH}, 0);
-    expectEvent(out[4], Type::FingerDown, {kW, kH}, 0);  // the freed id is the lowest again
+    // The offscreen driver has no touch device: the first finger tells the game there is one.
+    ASSERT_EQ(out.size(), 6u);
+    EXPECT_EQ(out[0].type, Type::Devices);
+    EXPECT_TRUE(out[0].touchSupported);
+    expectEvent(out[1], Type::FingerDown, {0.25f * kW, 0.75f * kH}, 0);
+    expectEvent(out[2], Type::FingerDown, {0.5f * kW, 0.0f}, 1);
+    expectEvent(out[3], Type::FingerMove, {0.5f * kW, 0.5f * kH}, 0);
+    expectEvent(out[4], Type::FingerUp, {0.5f * kW, 0.5f * kH}, 0);
+    expectEvent(out[5], Type::FingerDown, {kW, kH}, 0);  // the freed id is the lowest again
     // Leave no finger down for later tests.
     pollAfter(*window, {finger(SDL_FINGERUP, 77, 0.5f, 1.0f), finger(SDL_FINGERUP, 5, 1.0f, 0.0f)});
 }

@@ -1,0 +1,47 @@
+#pragma once
+// RunReport: what a run did, written as JSON at its end (`--report OUT.json`), for tools and for
+// bug reports. Sections are named objects, so later work adds its own ("enemies", "inventory",
+// "sceneFlow") without touching the others:
+//   { "run":    { "frames": 600, "gameTime": 10.0, "unscaledTime": 10.0, "scene": "Platformer Level",
+//                 "objects": 58 },
+//     "digest": { "value": "…", "transforms": "…", "bodies": "…", "health": "…", "animators": "…",
+//                 "save": "…", "random": "…" },
+//     "log":    { "errors": 0, "warnings": 1 },
+//     "boy":    { "found": true, "position": [x, y, z], "health": 300, "maxHealth": 300, "dead": false } }
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace engine {
+class Engine;
+class Scene;
+}
+
+namespace app {
+
+// Counts the log's error and warning lines while it lives (lines are still printed). Call
+// `tally` now and then (once a frame) so the lines it saw are not kept.
+class LogCounter {
+public:
+    void tally();
+    int errors() { tally(); return errors_; }
+    int warnings() { tally(); return warnings_; }
+
+private:
+    engine::log::Capture capture_{false};
+    int errors_ = 0;
+    int warnings_ = 0;
+};
+
+// Every object of the scene, children and inactive ones included.
+size_t countObjects(const engine::Scene& scene);
+
+// The report of the engine's running scene after `frames` frames, as JSON text.
+std::string runReport(engine::Engine& engine, int frames, LogCounter& log);
+
+// Writes the report to `path`; false with the reason in `error`.
+bool writeRunReport(const std::filesystem::path& path, const std::string& report, std::string& error);
+
+}  // namespace app

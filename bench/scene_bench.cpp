@@ -1,0 +1,123 @@
+// The demo level as the game runs it: one frame of simulation (input, fixed steps with physics,
+// every component's hooks, sound bookkeeping; nothing drawn), and one frame drawn at 1280x720
+// into an offscreen window with the software GL driver.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/content_folder.h"
+#include "app/content_types.h"
+#include "engine/assets/asset_database.h"
+#include "engine/assets/scene_manager.h"
+#include "engine/assets/type_registry.h"
+#include "engine/audio/audio_system.h"
+#include "engine/backends/null/null_audio.h"
+#include "engine/backends/sdl_gl/gl_renderer.h"
+#include "engine/backends/sdl_gl/gl_window.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/mesh_filter.h"
+#include "game/audio/sound_clip_library.h"
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+// The app's wiring with silent sound and no input.
+struct DemoLevel {
+    std::string content = app::findContentFolder({});
+    engine::log::Capture quiet{true};
+    engine::Engine engine;
+    engine::Input input;
+    engine::InputSystem inputSystem{input};
+    engine::PhysicsWorld physics{engine};
+    engine::NullAudio audio;
+    engine::AudioSystem audioSystem{engine, audio};
+    engine::TypeRegistry types;
+    std::unique_ptr<engine::AssetDatabase> database;
+    std::unique_ptr<engine::SceneManager> scenes;
+
+    DemoLevel() {
+        engine::setInput(&input);
+        engine.addSystem(&inputSystem);
+        engine.addSystem(&audioSystem);
+        app::registerContentTypes(types);
+        game::SoundClipLibrary::shared().setFolder(content + "/sounds");
+        engine::MeshFilter::setMeshFolder(content + "/meshes");
+        database = std::make_unique<engine::AssetDatabase>(content, types);
+    }
+    ~DemoLevel() { engine::setInput(nullptr); }
+
+    bool load() {
+        scenes = std::make_unique<engine::SceneManager>(engine, *database);
+        engine.loadScene("Platformer Level");
+        if (!engine.loadPendingScene()) return false;
+        for (int i = 0; i < 60; ++i) engine.runFrame(kFrameTime);  // past the first second's settling
+        return true;
+    }
+};
+
+void BM_DemoLevelSimulation(benchmark::State& state) {
+    DemoLevel level;
+    if (!level.load()) {
+        state.SkipWithError("the demo level did not load");
+        return;
+    }
+    for (auto _ : state) level.engine.runFrame(kFrameTime);
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DemoLevelSimulation)->Unit(benchmark::kMicrosecond);
+
+void BM_DemoLevelDraw(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::WindowOptions windowOptions;
+    windowOptions.width = 1280;
+    windowOptions.height = 720;
+    windowOptions.hidden = true;
+    windowOptions.resizable = false;
+    windowOptions.vsync = false;
+    std::string error;
+    std::unique_ptr<engine::GlWindow> window = engine::GlWindow::open(windowOptions, error);
+    if (!window) {
+        state.SkipWithError(("no offscreen window: " + error).c_str());
+        return;
+    }
+    engine::RendererOptions rendererOptions;
+    rendererOptions.fontFile = app::findContentFolder({}) + "/fonts/DejaVuSans.ttf";
+    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create(*window, rendererOptions, error);
+    if (!renderer) {
+        state.SkipWithError(("no renderer: " + error).c_str());
+        return;
+    }
+    DemoLevel level;  // goes before the renderer and the window
+    level.engine.addSystem(renderer.get());
+    if (!level.load()) {
+        state.SkipWithError("the demo level did not load");
+        return;
+    }
+    // Each frame is drawn into the window and presented; waiting for the driver to finish it
+    // counts the drawing itself, not only handing it over.
+    for (auto _ : state) {
+        level.engine.runFrame(kFrameTime);
+        window->waitForDrawing();
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const engine::GlRenderer::FrameStats& drawn = renderer->lastFrameStats();
+    state.counters["cameras"] = drawn.cameras;
+    state.counters["meshDraws"] = drawn.meshDraws;
+    state.counters["particles"] = drawn.particles;
+    state.counters["glyphs"] = drawn.glyphs;
+    state.counters["graded"] = drawn.colorGraded ? 1 : 0;
+    state.SetLabel(window->glDescription());
+}
+// The software driver draws on threads of its own: real time is what a player waits.
+BENCHMARK(BM_DemoLevelDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
