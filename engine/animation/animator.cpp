@@ -18,11 +18,11 @@ namespace {
 using Type = AnimatorController::ParameterType;
 using Mode = AnimatorController::Condition::Mode;
 
-std::string quoteValue(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // How a log line names what the caller asked for.
 std::string label(int32_t hash, std::string_view name) {
-    return name.empty() ? "with hash " + std::to_string(hash) : quoteValue(name);
+    return name.empty() ? "with hash " + std::to_string(hash) : quoted(name);
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void Animator::setController(const AnimatorController* controller) {
     reportExits(left);
 }
 
-std::string Animator::describe() const { return "Animator on " + quoteValue(gameObject().name()); }
+std::string Animator::describe() const { return "Animator on " + quoted(gameObject().name()); }
 
 void Animator::logOnce(LogLevel level, const std::string& text) const {
     if (logged_.insert(text).second) log::write(level, text, &gameObject());
@@ -96,7 +96,7 @@ const Animator::Value* Animator::parameter(int32_t hash, std::string_view name, 
     }
     const AnimatorGraph::Parameter& found = graph->parameters()[*index];
     if (found.type != type) {
-        logOnce(LogLevel::Warning, describe() + ": the parameter " + quoteValue(found.name) + " is of type " +
+        logOnce(LogLevel::Warning, describe() + ": the parameter " + quoted(found.name) + " is of type " +
                                        std::string(enumName(found.type)) + ", not " + typeName);
         return nullptr;
     }
@@ -474,11 +474,11 @@ void Animator::sendClipEvent(std::string_view operation, std::string_view argume
         }
     }
     if (calls.empty()) {
-        logOnce(LogLevel::Error, "No component on " + quoteValue(gameObject().name()) + " has the operation " +
-                                     quoteValue(operation) + " that a clip event calls");
+        logOnce(LogLevel::Error, "No component on " + quoted(gameObject().name()) + " has the operation " +
+                                     quoted(operation) + " that a clip event calls");
         return;
     }
-    const std::string where = "clip event " + quoteValue(operation);
+    const std::string where = "clip event " + quoted(operation);
     for (const Call& call : calls) {
         Component* target = call.target.get();
         if (!target) continue;
@@ -492,7 +492,7 @@ void Animator::sendClipEvent(std::string_view operation, std::string_view argume
             const std::string_view text = argument;
             guarded(where, &gameObject(), [&] { call.operation->invoke(*target, &text); });
         } else {
-            logOnce(LogLevel::Error, "The operation " + quoteValue(operation) + " of " + call.type->name() + " takes " +
+            logOnce(LogLevel::Error, "The operation " + quoted(operation) + " of " + call.type->name() + " takes " +
                                          call.operation->parameterKind() + "; a clip event passes a text or nothing");
         }
     }

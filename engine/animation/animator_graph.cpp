@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/animation/animator_hash.h"
+#include "engine/assets/quoted.h"
 #include "engine/assets/read_context.h"
 
 namespace engine {
@@ -15,7 +16,8 @@ using Controller = AnimatorController;
 using Mode = Controller::Condition::Mode;
 using Type = Controller::ParameterType;
 
-std::string quoteValue(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Cut short like every quoted value in a content error.
+std::string quoted(std::string_view text) { return quoteValue(text); }
 
 std::string number(double value) {
     char text[32];
@@ -75,9 +77,9 @@ bool claimName(const std::string& name, std::string_view what, const std::vector
     if (fresh) return true;
     const std::string& other = items[it->second].name;
     if (other == name) {
-        context.error(quoteValue(name) + " is the name of an earlier " + std::string(what));
+        context.error(quoted(name) + " is the name of an earlier " + std::string(what));
     } else {
-        context.error(quoteValue(name) + " has the same hash as the " + std::string(what) + " " + quoteValue(other) +
+        context.error(quoted(name) + " has the same hash as the " + std::string(what) + " " + quoted(other) +
                       "; rename one of them");
     }
     return false;
@@ -201,7 +203,7 @@ std::unique_ptr<const AnimatorGraph> AnimatorGraph::build(const AnimatorControll
         return it->second;
     };
     auto unknownState = [&](const std::string& name) {
-        context.error((name.empty() ? std::string("no state named") : "unknown state " + quoteValue(name)) +
+        context.error((name.empty() ? std::string("no state named") : "unknown state " + quoted(name)) +
                       "; states: " + namesOf(controller.states));
     };
 
@@ -229,7 +231,7 @@ std::unique_ptr<const AnimatorGraph> AnimatorGraph::build(const AnimatorControll
             if (in.fromAnyState) {
                 if (!in.from.empty()) {
                     ReadContext::Step step(context, "from");
-                    context.error("a transition from any state names no from state, got " + quoteValue(in.from));
+                    context.error("a transition from any state names no from state, got " + quoted(in.from));
                 }
             } else {
                 ReadContext::Step step(context, "from");
@@ -263,15 +265,15 @@ std::unique_ptr<const AnimatorGraph> AnimatorGraph::build(const AnimatorControll
                 if (it == graph->parameterIndex_.end() || graph->parameters_[it->second].name != condition.parameter) {
                     ReadContext::Step step(context, "parameter");
                     context.error((condition.parameter.empty() ? std::string("no parameter named")
-                                                               : "unknown parameter " + quoteValue(condition.parameter)) +
+                                                               : "unknown parameter " + quoted(condition.parameter)) +
                                   "; parameters: " + namesOf(controller.parameters));
                     continue;
                 }
                 const Type type = graph->parameters_[it->second].type;
                 if (!suits(type, condition.mode)) {
                     ReadContext::Step step(context, "mode");
-                    context.error(quoteValue(enumName(condition.mode)) + " does not suit the " +
-                                  std::string(enumName(type)) + " parameter " + quoteValue(condition.parameter) +
+                    context.error(quoted(enumName(condition.mode)) + " does not suit the " +
+                                  std::string(enumName(type)) + " parameter " + quoted(condition.parameter) +
                                   "; it takes " + std::string(modesFor(type)));
                 } else if (type == Type::Int && !isWhole(condition.threshold)) {
                     ReadContext::Step step(context, "threshold");

@@ -23,7 +23,8 @@
 // ranges declare themselves the same way. Field kinds: bool, integers, floats, std::string,
 // enumerations, the math types (math_codecs.h), std::vector of any kind, nested records,
 // Ref<T> (reference_codecs.h), const Asset-type pointers, const Template*, and ActionList<>,
-// ActionList<float>, ActionList<GameObject*> (action_list_codec.h).
+// ActionList<float>, ActionList<GameObject*> (action_list_codec.h). f.required(...) declares a field
+// content must set (see Fields::required).
 #include <map>
 #include <memory>
 #include <string>
