@@ -80,13 +80,17 @@ std::optional<std::string_view> unknownKey(const ValueReader& record, Keys keys)
 // an interface the registered types that implement it.
 std::string typeName(const TypeRegistry& registry, const ReferenceKind& kind) {
     if (const ComponentType* registered = registry.component(kind.type)) return registered->name();
+    constexpr size_t kShown = 8;  // a base many types share would make the line endless
     std::string names;
+    size_t count = 0;
     for (const ComponentType* type : registry.components()) {
         if (!type->satisfies(kind.matches)) continue;
+        if (++count > kShown) continue;
         if (!names.empty()) names += ", ";
         names += type->name();
     }
-    return names.empty() ? "component of a kind no registered type is" : "component of one of these types: " + names;
+    if (count > kShown) names += " and " + std::to_string(count - kShown) + " more";
+    return count == 0 ? "component of a kind no registered type is" : "component of one of these types: " + names;
 }
 
 bool lookup(const BlueprintScope& scope, int offset, std::string_view id, LocalTarget& out) {
