@@ -1,5 +1,7 @@
 // Content loading costs: a generated scene of 5,000 objects with 3 components each (targets:
-// loaded in 100 ms or less), and copies of a 100-object template (target: 0.3 ms or less each).
+// loaded in 100 ms or less), copies of a 100-object template (target: 0.3 ms or less each), and a
+// hostile file of 15,000 objects nested one in another, about 390 KB (target: refused in 100 ms
+// or less, without a crash).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@ namespace {
 
 constexpr int kSceneObjects = 5000;
 constexpr int kTemplateObjects = 100;
+constexpr int kNestedObjects = 15000;
 
 class Body : public engine::Component {
 public:
@@ -93,6 +96,15 @@ std::string objects(int count, bool nested) {
     return text + "]}";
 }
 
+// Objects each the only child of the one before, written as tightly as a file can be.
+std::string nestedObjects(int count) {
+    std::string text;
+    for (int i = 1; i < count; ++i) text += R"({"name":"n","children":[)";
+    text += R"({"name":"n"})";
+    for (int i = 1; i < count; ++i) text += "]}";
+    return text;
+}
+
 struct Content {
     Content() {
         root = std::filesystem::temp_directory_path() / ("kestrel-content-bench-" + std::to_string(::getpid()));
@@ -100,6 +112,7 @@ struct Content {
         std::filesystem::create_directories(root / "templates");
         std::ofstream(root / "scenes" / "Big.json") << R"({"objects": [)" << objects(kSceneObjects, false) << "]}";
         std::ofstream(root / "scenes" / "Empty.json") << R"({"objects": []})";
+        std::ofstream(root / "scenes" / "Deep.json") << R"({"objects":[)" << nestedObjects(kNestedObjects) << "]}";
         std::ofstream(root / "templates" / "cluster.json") << objects(kTemplateObjects, true);
         types.registerComponent<Body>("Body");
         types.registerComponent<Prop>("Prop");
@@ -149,6 +162,20 @@ void BM_CheckScene(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckScene)->Unit(benchmark::kMillisecond);
+
+// A scene too deep to load, refused as both a scene load and the content check read it.
+void BM_RefuseDeeplyNestedScene(benchmark::State& state) {
+    size_t errorCount = 0;
+    for (auto _ : state) {
+        engine::AssetDatabase database(content().root, content().types);
+        engine::ContentErrors errors;
+        if (database.compileScene("Deep", errors)) state.SkipWithError("the scene was not refused");
+        errorCount = errors.size();
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(content().root / "scenes" / "Deep.json"));
+    state.counters["errors"] = static_cast<double>(errorCount);
+}
+BENCHMARK(BM_RefuseDeeplyNestedScene)->Unit(benchmark::kMillisecond);
 
 void BM_InstantiateTemplate(benchmark::State& state) {
     engine::Engine engine;

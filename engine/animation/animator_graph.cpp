@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/animation/animator_hash.h"
+#include "engine/assets/quoted.h"
 #include "engine/assets/read_context.h"
 
 namespace engine {
@@ -15,7 +16,8 @@ using Controller = AnimatorController;
 using Mode = Controller::Condition::Mode;
 using Type = Controller::ParameterType;
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Cut short like every quoted value in a content error.
+std::string quoted(std::string_view text) { return quoteValue(text); }
 
 std::string number(double value) {
     char text[32];

@@ -7,6 +7,7 @@
 #include "engine/assets/blueprint.h"
 #include "engine/assets/codec.h"
 #include "engine/assets/content_file.h"
+#include "engine/assets/quoted.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -28,7 +29,10 @@ bool isContentPath(std::string_view path) {
 
 namespace {
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) { return quoteValue(text); }
+
+// A file named inside a message is cut too: its name may be a 60 MB reference.
+constexpr size_t kShownFileLength = 2 * kQuotedLength;
 
 // Asset files are records of the asset's fields.
 class AssetContext final : public ReadContext {
@@ -168,7 +172,7 @@ const Asset* AssetDatabase::findAsset(std::string_view path, std::string& proble
     slot.asset->path_ = key;
     if (content.missing) {
         slot.status = State::Status::Failed;
-        slot.problem = "no asset " + inQuotes(path) + " (" + file + " does not exist)";
+        slot.problem = "no asset " + inQuotes(path) + " (" + shortened(file, kShownFileLength) + " does not exist)";
         problem = slot.problem;
         return nullptr;
     }
@@ -188,6 +192,12 @@ const Asset* AssetDatabase::findAsset(std::string_view path, std::string& proble
                 field->read(owner, content.root.memberValue(i), context);
             } else {
                 context.error("unknown field; " + kind + " assets have: " + type->fields().fieldNames());
+            }
+        }
+        for (const FieldInfo* required : type->fields().requiredFields()) {
+            ValueReader value = content.root.member(required->name());
+            if (!value || value.isNull()) {
+                errors.push_back({file, required->name(), "is not set, and " + kind + " assets need it"});
             }
         }
         if (errors.empty()) type->check(*slot.asset, context);
@@ -240,7 +250,7 @@ void AssetDatabase::compileTemplate(Template& target) {
     ContentErrors errors;
     std::shared_ptr<Blueprint> blueprint;
     if (content.missing) {
-        state_->templateProblems[&target] = "no template " + inQuotes(target.path_) + " (" + file + " does not exist)";
+        state_->templateProblems[&target] = "no template " + inQuotes(target.path_) + " (" + shortened(file, kShownFileLength) + " does not exist)";
     } else if (!content.ok()) {
         errors.push_back({file, "", content.error});
     } else {
@@ -296,7 +306,7 @@ const Template* AssetDatabase::readTemplateValue(const ValueReader& value, ReadC
     if (found.state_ == Template::State::Waiting) {
         if (!std::filesystem::exists(state_->root / "templates" / (std::string(path) + ".json"))) {
             found.state_ = Template::State::Failed;
-            state_->templateProblems[&found] = "no template " + inQuotes(path) + " (" + file + " does not exist)";
+            state_->templateProblems[&found] = "no template " + inQuotes(path) + " (" + shortened(file, kShownFileLength) + " does not exist)";
         } else if (std::find(state_->waiting.begin(), state_->waiting.end(), &found) == state_->waiting.end()) {
             state_->waiting.push_back(&found);
         }
@@ -314,10 +324,14 @@ std::shared_ptr<const Blueprint> AssetDatabase::templateForPlacement(std::string
         return nullptr;
     }
     auto& placing = state_->placing;
+    if (placing.size() >= kMaximumTemplateNesting) {
+        problem = "templates are placed inside one another more than " + std::to_string(kMaximumTemplateNesting) + " deep";
+        return nullptr;
+    }
     if (auto it = std::find(placing.begin(), placing.end(), path); it != placing.end()) {
         problem = "template cycle: ";
-        for (; it != placing.end(); ++it) problem += *it + " -> ";
-        problem += std::string(path);
+        for (; it != placing.end(); ++it) problem += shortened(*it, kQuotedLength) + " -> ";
+        problem += shortened(path, kQuotedLength);
         return nullptr;
     }
     Template& found = templateSlot(path);

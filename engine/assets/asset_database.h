@@ -24,6 +24,9 @@ struct Blueprint;
 // Content never reaches outside its folder.
 bool isContentPath(std::string_view path);
 
+// A template may place one that places another, and so on, this many deep at most.
+inline constexpr size_t kMaximumTemplateNesting = 16;
+
 class AssetDatabase {
 public:
     explicit AssetDatabase(std::filesystem::path contentRoot, const TypeRegistry& registry = TypeRegistry::global());

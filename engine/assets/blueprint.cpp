@@ -1,9 +1,7 @@
 #include "engine/assets/blueprint.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -11,6 +9,7 @@
 #include "engine/assets/codec.h"
 #include "engine/assets/fields.h"
 #include "engine/assets/math_codecs.h"
+#include "engine/assets/quoted.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -38,7 +37,26 @@ std::string joinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) { return quoteValue(text); }
+
+// Names in an object path are cut to this many characters, and a path of more than twice
+// kPathEnds names shows its first and last kPathEnds around "...".
+constexpr size_t kPathNameLength = 64;
+constexpr size_t kPathEnds = 4;
+
+std::string objectPath(const std::vector<std::string_view>& names) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += '/';
+        if (names.size() > 2 * kPathEnds && i == kPathEnds) {
+            text += "...";
+            i = names.size() - kPathEnds - 1;
+            continue;
+        }
+        text += shortened(names[i], kPathNameLength);
+    }
+    return text;
+}
 
 std::string listKeys(Keys keys) {
     std::string text;
@@ -58,14 +76,21 @@ std::optional<std::string_view> unknownKey(const ValueReader& record, Keys keys)
     return std::nullopt;
 }
 
-// A registered component type's name, else the C++ name (interfaces are not registered).
-std::string typeName(const TypeRegistry& registry, std::type_index type) {
-    if (const ComponentType* registered = registry.component(type)) return registered->name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    return name;
+// What a component field takes, in the words content uses: the registered type's name, or for
+// an interface the registered types that implement it.
+std::string typeName(const TypeRegistry& registry, const ReferenceKind& kind) {
+    if (const ComponentType* registered = registry.component(kind.type)) return registered->name();
+    constexpr size_t kShown = 8;  // a base many types share would make the line endless
+    std::string names;
+    size_t count = 0;
+    for (const ComponentType* type : registry.components()) {
+        if (!type->satisfies(kind.matches)) continue;
+        if (++count > kShown) continue;
+        if (!names.empty()) names += ", ";
+        names += type->name();
+    }
+    if (count > kShown) names += " and " + std::to_string(count - kShown) + " more";
+    return count == 0 ? "component of a kind no registered type is" : "component of one of these types: " + names;
 }
 
 bool lookup(const BlueprintScope& scope, int offset, std::string_view id, LocalTarget& out) {
@@ -110,12 +135,12 @@ std::optional<LocalTarget> resolveReference(const Blueprint& blueprint, const Bl
     if (target.component >= 0) {
         const ComponentType* type = object.components[static_cast<size_t>(target.component)].type;
         if (type->satisfies(kind.matches)) return target;
-        context.error(inQuotes(id) + " is a " + type->name() + ", not a " + typeName(registry, kind.type));
+        context.error(inQuotes(id) + " is a " + type->name() + ", not a " + typeName(registry, kind));
         return std::nullopt;
     }
     target.component = firstComponent(object, kind.matches);
     if (target.component >= 0) return target;
-    context.error(inQuotes(id) + " has no " + typeName(registry, kind.type));
+    context.error(inQuotes(id) + " has no " + typeName(registry, kind));
     return std::nullopt;
 }
 
@@ -205,8 +230,8 @@ std::optional<ActionPlan> resolveAction(const Blueprint& blueprint, const Bluepr
 // Reads the structural keys of entries (placement, layer, ...) with the field codecs.
 class StructureContext final : public ReadContext {
 public:
-    StructureContext(ContentErrors& errors, const std::string& file, const std::string& where)
-        : errors_(errors), file_(file), where_(where) {}
+    StructureContext(ContentErrors& errors, const std::string& file, std::function<std::string()> where)
+        : errors_(errors), file_(file), where_(std::move(where)) {}
     Object* reference(const ValueReader&, const ReferenceKind&) override {
         refuse();
         return nullptr;
@@ -226,22 +251,25 @@ public:
 
 protected:
     void report(std::string message) override {
-        errors_.push_back({file_, joinLocation(where_, fieldPath()), std::move(message)});
+        errors_.push_back({file_, joinLocation(where_(), fieldPath()), std::move(message)});
     }
 
 private:
     void refuse() { error("a reference is not allowed here"); }
     ContentErrors& errors_;
     const std::string& file_;
-    const std::string& where_;
+    std::function<std::string()> where_;
 };
 
+// Compiling keeps the work linear in the file: locations (object paths, component names) are
+// only made when an error needs one, and entries are walked with a list, not by recursion, so
+// neither the stack nor memory grows with the square of the nesting.
 class Compiler {
 public:
-    Compiler(AssetDatabase& database, const std::string& file, ContentErrors& errors, Blueprint& blueprint,
-             BlueprintScope& scope)
-        : database_(database), registry_(database.registry()), file_(file), errors_(errors), blueprint_(blueprint),
-          scope_(scope) {}
+    Compiler(AssetDatabase& database, const std::string& file, BlueprintKind kind, ContentErrors& errors,
+             Blueprint& blueprint, BlueprintScope& scope)
+        : database_(database), registry_(database.registry()), file_(file), kind_(kind), errors_(errors),
+          blueprint_(blueprint), scope_(scope) {}
 
     void compileScene(const ValueReader& root) {
         if (!root.isRecord()) {
@@ -257,15 +285,19 @@ public:
             error("objects", "expected a list of object entries, got " + objects.brief());
             return;
         }
-        for (size_t i = 0; i < objects.size(); ++i) compileObject(objects[i], -1, "objects[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < objects.size(); ++i) compileTree(objects[i], i);
     }
 
     void compileTemplate(const ValueReader& root) {
-        if (compileObject(root, -1, "") < 0 && errors_.empty()) error("", "a template file is one object entry");
+        if (compileTree(root, 0) < 0 && errors_.empty()) error("", "a template file is one object entry");
     }
 
     // Second phase: every field this file sets, now that every id is known.
     void checkFields();
+    // Fields the types declare required must be set (to something other than null).
+    void checkRequiredFields();
+    // Levels of objects: 1 for lone objects, 0 for none.
+    int depth() const { return depth_.empty() ? 0 : *std::max_element(depth_.begin(), depth_.end()); }
 
 private:
     friend class CheckContext;
@@ -274,28 +306,42 @@ private:
         errors_.push_back({file_, std::move(location), std::move(message)});
     }
 
-    int compileObject(const ValueReader& entry, int parent, const std::string& where);
+    int compileTree(const ValueReader& root, size_t position);
+    int compileObject(const ValueReader& entry, int parent, size_t position);
     int place(const Blueprint& placed, std::shared_ptr<const Blueprint> keep, std::string_view templatePath, int parent,
               const std::string* name);
-    void compileComponent(int object, const ValueReader& entry, const std::string& where);
+    void compileComponent(int object, const ValueReader& entry);
     void applyOverride(const Blueprint& placed, std::string_view templatePath, int root, const ValueReader& entry,
-                       const std::string& where);
-    void readObjectKeys(int object, const ValueReader& entry, const std::string& where);
+                       size_t position);
+    void readObjectKeys(int object, const ValueReader& entry, std::function<std::string()> where);
     void addField(int object, int component, const FieldInfo* field, const ValueReader& value);
-    void registerId(const ValueReader& id, LocalTarget target, const std::string& where);
+    void registerId(const ValueReader& id, LocalTarget target);
     void registerPlacedIds(std::string_view prefix, const BlueprintScope& placed, int offset);
 
+    ObjectEntry& objectAt(int index) { return blueprint_.objects[static_cast<size_t>(index)]; }
+    // "Boy/Sword"; the names of a deep path are cut short.
+    std::string path(int index) const {
+        std::vector<std::string_view> names;
+        for (int at = index; at >= 0; at = blueprint_.objects[static_cast<size_t>(at)].parent) {
+            names.push_back(blueprint_.objects[static_cast<size_t>(at)].name);
+        }
+        std::reverse(names.begin(), names.end());
+        return objectPath(names);
+    }
+    // Where an entry is in the file before it is an object: "objects[2]", "Boy.children[0]".
+    std::string entryLocation(int parent, size_t position) const {
+        if (parent >= 0) return joinLocation(path(parent), "children[" + std::to_string(position) + "]");
+        return kind_ == BlueprintKind::Scene ? "objects[" + std::to_string(position) + "]" : std::string();
+    }
     std::string componentLocation(int object, int component) const {
         const auto& components = blueprint_.objects[static_cast<size_t>(object)].components;
         const ComponentType* type = components[static_cast<size_t>(component)].type;
         int same = 0;
         for (int i = 0; i <= component; ++i) same += components[static_cast<size_t>(i)].type == type ? 1 : 0;
-        return paths_[static_cast<size_t>(object)] + " [" + type->name() +
-               (same > 1 ? " #" + std::to_string(same) : std::string()) + "]";
+        return path(object) + " [" + type->name() + (same > 1 ? " #" + std::to_string(same) : std::string()) + "]";
     }
     std::string describe(LocalTarget target) const {
-        return target.component < 0 ? paths_[static_cast<size_t>(target.object)]
-                                    : componentLocation(target.object, target.component);
+        return target.component < 0 ? path(target.object) : componentLocation(target.object, target.component);
     }
 
     struct Pending {
@@ -307,10 +353,11 @@ private:
     AssetDatabase& database_;
     const TypeRegistry& registry_;
     const std::string& file_;
+    BlueprintKind kind_;
     ContentErrors& errors_;
     Blueprint& blueprint_;
     BlueprintScope& scope_;
-    std::vector<std::string> paths_;  // "Boy/Sword", parallel to the blueprint's objects
+    std::vector<int> depth_;  // parallel to the blueprint's objects: 1 for a root
     std::vector<Pending> pending_;
 };
 
@@ -367,12 +414,63 @@ void Compiler::checkFields() {
     }
 }
 
-int Compiler::compileObject(const ValueReader& entry, int parent, const std::string& where) {
-    const std::string parentPath = parent >= 0 ? paths_[static_cast<size_t>(parent)] : std::string();
+void Compiler::checkRequiredFields() {
+    for (size_t o = 0; o < blueprint_.objects.size(); ++o) {
+        const auto& components = blueprint_.objects[o].components;
+        for (size_t c = 0; c < components.size(); ++c) {
+            for (const FieldInfo* required : components[c].type->fields().requiredFields()) {
+                const auto& fields = components[c].fields;
+                auto set = std::find_if(fields.begin(), fields.end(), [&](const FieldEntry& entry) {
+                    return entry.field == required && !entry.value.isNull();
+                });
+                if (set != fields.end()) continue;
+                error(joinLocation(componentLocation(static_cast<int>(o), static_cast<int>(c)), required->name()),
+                      "is not set, and " + components[c].type->name() + " needs it");
+            }
+        }
+    }
+}
+
+// One root entry and everything under it, parents before children, in file order.
+int Compiler::compileTree(const ValueReader& root, size_t position) {
+    struct Waiting {
+        ValueReader entry;
+        int parent;
+        size_t position;
+    };
+    std::vector<Waiting> waiting{{root, -1, position}};
+    int first = -2;
+    while (!waiting.empty()) {
+        const Waiting next = waiting.back();
+        waiting.pop_back();
+        const int index = compileObject(next.entry, next.parent, next.position);
+        if (first == -2) first = index;
+        if (index < 0) continue;
+        ValueReader children = next.entry.member("children");
+        if (!children) continue;
+        if (!children.isList()) {
+            error(joinLocation(path(index), "children"), "expected a list of object entries, got " + children.brief());
+            continue;
+        }
+        if (children.size() > 0 && depth_[static_cast<size_t>(index)] >= kMaximumObjectDepth) {
+            error(joinLocation(path(index), "children"), "objects are nested more than " +
+                                                             std::to_string(kMaximumObjectDepth) + " deep");
+            continue;
+        }
+        for (size_t i = children.size(); i-- > 0;) waiting.push_back({children[i], index, i});
+    }
+    return first;
+}
+
+// One entry without its children: answers its index in the blueprint, or -1 when it is refused.
+int Compiler::compileObject(const ValueReader& entry, int parent, size_t position) {
     if (!entry.isRecord()) {
-        error(where.empty() ? parentPath : where, "expected an object entry {\"name\": ...}, got " + entry.brief());
+        error(entryLocation(parent, position), "expected an object entry {\"name\": ...}, got " + entry.brief());
         return -1;
     }
+    auto under = [&](std::string_view name) {
+        return parent >= 0 ? joinPath(path(parent), std::string(name)) : std::string(name);
+    };
     std::string name;
     const std::string* givenName = nullptr;
     if (ValueReader value = entry.member("name")) {
@@ -380,7 +478,7 @@ int Compiler::compileObject(const ValueReader& entry, int parent, const std::str
             name = value.string();
             givenName = &name;
         } else {
-            error(joinLocation(joinPath(parentPath, "GameObject"), "name"), "expected a text, got " + value.brief());
+            error(joinLocation(under("GameObject"), "name"), "expected a text, got " + value.brief());
         }
     }
 
@@ -389,65 +487,62 @@ int Compiler::compileObject(const ValueReader& entry, int parent, const std::str
     int index;
     if (templatePath) {
         if (!templatePath.isString()) {
-            error(joinLocation(joinPath(parentPath, givenName ? name : "GameObject"), "template"),
+            error(joinLocation(under(givenName ? shortened(name, kPathNameLength) : "GameObject"), "template"),
                   "expected a template path, got " + templatePath.brief());
             return -1;
         }
         std::string problem;
         placed = database_.templateForPlacement(templatePath.string(), problem);
         if (!placed) {
-            error(joinPath(parentPath, givenName ? name : std::string(templatePath.string())), problem);
+            error(under(shortened(givenName ? std::string_view(name) : templatePath.string(), kPathNameLength)), problem);
+            return -1;
+        }
+        const int parentDepth = parent >= 0 ? depth_[static_cast<size_t>(parent)] : 0;
+        if (parentDepth + placed->depth > kMaximumObjectDepth) {
+            error(under(shortened(givenName ? std::string_view(name) : templatePath.string(), kPathNameLength)),
+                  "placing template " + inQuotes(templatePath.string()) + " here nests objects more than " +
+                      std::to_string(kMaximumObjectDepth) + " deep");
             return -1;
         }
         index = place(*placed, placed, templatePath.string(), parent, givenName);
     } else {
         index = static_cast<int>(blueprint_.objects.size());
         blueprint_.objects.emplace_back();
-        ObjectEntry& object = blueprint_.objects.back();
-        if (givenName) object.name = name;
-        object.parent = parent;
-        paths_.push_back(joinPath(parentPath, object.name));
+        ObjectEntry& made = blueprint_.objects.back();
+        if (givenName) made.name = std::move(name);
+        made.parent = parent;
+        depth_.push_back(parent >= 0 ? depth_[static_cast<size_t>(parent)] + 1 : 1);
     }
-    const std::string path = paths_[static_cast<size_t>(index)];
 
     const Keys keys = placed ? kPlacedKeys : kObjectKeys;
     for (size_t i = 0; i < entry.size(); ++i) {
         std::string_view key = entry.memberName(i);
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            error(path, "unknown key " + inQuotes(key) + "; known keys: " + listKeys(keys));
+            error(path(index), "unknown key " + inQuotes(key) + "; known keys: " + listKeys(keys));
         }
     }
     if (ValueReader id = entry.member("id")) {
-        registerId(id, {index, -1}, path);
+        registerId(id, {index, -1});
         if (placed && id.isString()) registerPlacedIds(id.string(), *placed->scope, index);
     }
-    readObjectKeys(index, entry, path);
+    readObjectKeys(index, entry, [this, index] { return path(index); });
 
     if (ValueReader components = entry.member("components")) {
         if (!components.isList()) {
-            error(joinLocation(path, "components"), "expected a list of component entries, got " + components.brief());
+            error(joinLocation(path(index), "components"),
+                  "expected a list of component entries, got " + components.brief());
         } else {
-            for (size_t i = 0; i < components.size(); ++i) compileComponent(index, components[i], path);
+            for (size_t i = 0; i < components.size(); ++i) compileComponent(index, components[i]);
         }
     }
     if (placed) {
         if (ValueReader overrides = entry.member("overrides")) {
             if (!overrides.isList()) {
-                error(joinLocation(path, "overrides"), "expected a list of overrides, got " + overrides.brief());
+                error(joinLocation(path(index), "overrides"), "expected a list of overrides, got " + overrides.brief());
             } else {
                 for (size_t i = 0; i < overrides.size(); ++i) {
-                    applyOverride(*placed, templatePath.string(), index, overrides[i],
-                                  joinLocation(path, "overrides[" + std::to_string(i) + "]"));
+                    applyOverride(*placed, templatePath.string(), index, overrides[i], i);
                 }
-            }
-        }
-    }
-    if (ValueReader children = entry.member("children")) {
-        if (!children.isList()) {
-            error(joinLocation(path, "children"), "expected a list of object entries, got " + children.brief());
-        } else {
-            for (size_t i = 0; i < children.size(); ++i) {
-                compileObject(children[i], index, joinLocation(path, "children[" + std::to_string(i) + "]"));
             }
         }
     }
@@ -459,146 +554,144 @@ int Compiler::compileObject(const ValueReader& entry, int parent, const std::str
 int Compiler::place(const Blueprint& placed, std::shared_ptr<const Blueprint> keep, std::string_view templatePath,
                     int parent, const std::string* name) {
     const int offset = static_cast<int>(blueprint_.objects.size());
+    const int parentDepth = parent >= 0 ? depth_[static_cast<size_t>(parent)] : 0;
     for (const ObjectEntry& source : placed.objects) {
         ObjectEntry copy = source;
         copy.parent = source.parent < 0 ? parent : source.parent + offset;
         for (auto& component : copy.components) {
             for (auto& field : component.fields) field.offset += offset;
         }
+        depth_.push_back(source.parent < 0 ? parentDepth + 1 : depth_[static_cast<size_t>(copy.parent)] + 1);
         blueprint_.objects.push_back(std::move(copy));
     }
     if (name) blueprint_.objects[static_cast<size_t>(offset)].name = *name;
-    for (size_t i = static_cast<size_t>(offset); i < blueprint_.objects.size(); ++i) {
-        const ObjectEntry& object = blueprint_.objects[i];
-        const std::string parentPath = object.parent >= 0 ? paths_[static_cast<size_t>(object.parent)] : std::string();
-        paths_.push_back(joinPath(parentPath, object.name));
-    }
-    for (const TemplateUse& use : placed.templateUses) {
-        blueprint_.templateUses.push_back(
-            {use.used, file_, paths_[static_cast<size_t>(offset)] + " (placed template " + inQuotes(templatePath) + ")"});
+    if (!placed.templateUses.empty()) {
+        const std::string where = path(offset) + " (placed template " + inQuotes(templatePath) + ")";
+        for (const TemplateUse& use : placed.templateUses) blueprint_.templateUses.push_back({use.used, file_, where});
     }
     blueprint_.keepAlive.push_back(std::move(keep));
     return offset;
 }
 
-void Compiler::compileComponent(int object, const ValueReader& entry, const std::string& where) {
+void Compiler::compileComponent(int index, const ValueReader& entry) {
     if (!entry.isRecord()) {
-        error(where, "expected a component entry {\"type\": ...}, got " + entry.brief());
+        error(path(index), "expected a component entry {\"type\": ...}, got " + entry.brief());
         return;
     }
     ValueReader typeName = entry.member("type");
     if (!typeName.isString()) {
-        error(where, "a component entry needs \"type\", the component's type name");
+        error(path(index), "a component entry needs \"type\", the component's type name");
         return;
     }
     const ComponentType* type = registry_.component(typeName.string());
     if (!type) {
-        error(where, "unknown component type " + inQuotes(typeName.string()));
+        error(path(index), "unknown component type " + inQuotes(typeName.string()));
         return;
     }
-    auto& components = blueprint_.objects[static_cast<size_t>(object)].components;
-    const int index = static_cast<int>(components.size());
+    auto& components = objectAt(index).components;
+    const int component = static_cast<int>(components.size());
     components.push_back(ComponentEntry{type, true, {}});
-    const std::string location = componentLocation(object, index);
+    auto location = [&] { return componentLocation(index, component); };
 
     if (auto key = unknownKey(entry, kComponentKeys)) {
-        error(location, "unknown key " + inQuotes(*key) + "; known keys: " + listKeys(kComponentKeys));
+        error(location(), "unknown key " + inQuotes(*key) + "; known keys: " + listKeys(kComponentKeys));
     }
-    if (ValueReader id = entry.member("id")) registerId(id, {object, index}, location);
+    if (ValueReader id = entry.member("id")) registerId(id, {index, component});
     if (ValueReader enabled = entry.member("enabled")) {
         if (enabled.isBool()) {
-            components[static_cast<size_t>(index)].enabled = enabled.boolean();
+            components[static_cast<size_t>(component)].enabled = enabled.boolean();
         } else {
-            error(joinLocation(location, "enabled"), "expected true or false, got " + enabled.brief());
+            error(joinLocation(location(), "enabled"), "expected true or false, got " + enabled.brief());
         }
     }
     ValueReader fields = entry.member("fields");
     if (!fields) return;
     if (!fields.isRecord()) {
-        error(joinLocation(location, "fields"), "expected a record of fields, got " + fields.brief());
+        error(joinLocation(location(), "fields"), "expected a record of fields, got " + fields.brief());
         return;
     }
     for (size_t i = 0; i < fields.size(); ++i) {
         std::string_view name = fields.memberName(i);
         if (const FieldInfo* field = type->fields().find(name)) {
-            addField(object, index, field, fields.memberValue(i));
+            addField(index, component, field, fields.memberValue(i));
         } else {
-            error(joinLocation(location, std::string(name)),
+            error(joinLocation(location(), shortened(name, kPathNameLength)),
                   "unknown field; " + type->name() + " has: " + type->fields().fieldNames());
         }
     }
 }
 
 void Compiler::applyOverride(const Blueprint& placed, std::string_view templatePath, int root, const ValueReader& entry,
-                             const std::string& where) {
+                             size_t position) {
+    auto where = [this, root, position] { return joinLocation(path(root), "overrides[" + std::to_string(position) + "]"); };
     if (!entry.isRecord()) {
-        error(where, "expected an override {\"target\": ..., \"fields\": ...}, got " + entry.brief());
+        error(where(), "expected an override {\"target\": ..., \"fields\": ...}, got " + entry.brief());
         return;
     }
     if (auto key = unknownKey(entry, kOverrideKeys)) {
-        error(where, "unknown key " + inQuotes(*key) + "; known keys: " + listKeys(kOverrideKeys));
+        error(where(), "unknown key " + inQuotes(*key) + "; known keys: " + listKeys(kOverrideKeys));
         return;
     }
     LocalTarget target{root, -1};
     if (ValueReader id = entry.member("target")) {
         if (!id.isString() || !lookup(*placed.scope, root, id.string(), target)) {
-            error(joinLocation(where, "target"), id.isString() ? "no object or component with id " + inQuotes(id.string()) +
-                                                                     " in template " + inQuotes(templatePath)
-                                                               : "expected an id, got " + id.brief());
+            error(joinLocation(where(), "target"), id.isString() ? "no object or component with id " +
+                                                                       inQuotes(id.string()) + " in template " +
+                                                                       inQuotes(templatePath)
+                                                                 : "expected an id, got " + id.brief());
             return;
         }
     }
     if (ValueReader component = entry.member("component")) {
         const ComponentType* named = component.isString() ? registry_.component(component.string()) : nullptr;
         if (target.component >= 0) {
-            error(where, "the target names a component already; leave out \"component\"");
+            error(where(), "the target names a component already; leave out \"component\"");
             return;
         }
         if (!named) {
-            error(joinLocation(where, "component"), component.isString()
-                                                        ? "unknown component type " + inQuotes(component.string())
-                                                        : "expected a component type name, got " + component.brief());
+            error(joinLocation(where(), "component"), component.isString()
+                                                          ? "unknown component type " + inQuotes(component.string())
+                                                          : "expected a component type name, got " + component.brief());
             return;
         }
-        target.component = firstComponent(blueprint_.objects[static_cast<size_t>(target.object)], named->matcher());
+        target.component = firstComponent(objectAt(target.object), named->matcher());
         if (target.component < 0) {
-            error(where, paths_[static_cast<size_t>(target.object)] + " has no " + named->name());
+            error(where(), path(target.object) + " has no " + named->name());
             return;
         }
     }
     if (ValueReader name = entry.member("name")) {
         if (name.isString()) {
-            blueprint_.objects[static_cast<size_t>(target.object)].name = name.string();
+            objectAt(target.object).name = name.string();
         } else {
-            error(joinLocation(where, "name"), "expected a text, got " + name.brief());
+            error(joinLocation(where(), "name"), "expected a text, got " + name.brief());
         }
     }
     readObjectKeys(target.object, entry, where);
     ValueReader fields = entry.member("fields");
     if (!fields) return;
     if (target.component < 0) {
-        error(where, "\"fields\" needs a component: name it with \"component\", or target a component's id");
+        error(where(), "\"fields\" needs a component: name it with \"component\", or target a component's id");
         return;
     }
     if (!fields.isRecord()) {
-        error(joinLocation(where, "fields"), "expected a record of fields, got " + fields.brief());
+        error(joinLocation(where(), "fields"), "expected a record of fields, got " + fields.brief());
         return;
     }
-    const ComponentType* type =
-        blueprint_.objects[static_cast<size_t>(target.object)].components[static_cast<size_t>(target.component)].type;
+    const ComponentType* type = objectAt(target.object).components[static_cast<size_t>(target.component)].type;
     for (size_t i = 0; i < fields.size(); ++i) {
         std::string_view name = fields.memberName(i);
         if (const FieldInfo* field = type->fields().find(name)) {
             addField(target.object, target.component, field, fields.memberValue(i));
         } else {
-            error(joinLocation(componentLocation(target.object, target.component), std::string(name)),
+            error(joinLocation(componentLocation(target.object, target.component), shortened(name, kPathNameLength)),
                   "unknown field; " + type->name() + " has: " + type->fields().fieldNames());
         }
     }
 }
 
-void Compiler::readObjectKeys(int index, const ValueReader& entry, const std::string& where) {
-    StructureContext context(errors_, file_, where);
+void Compiler::readObjectKeys(int index, const ValueReader& entry, std::function<std::string()> where) {
+    StructureContext context(errors_, file_, std::move(where));
     ObjectEntry& object = blueprint_.objects[static_cast<size_t>(index)];
     if (ValueReader active = entry.member("active")) {
         ReadContext::Step step(context, "active");
@@ -650,13 +743,15 @@ void Compiler::addField(int object, int component, const FieldInfo* field, const
     pending_.push_back({object, component, fields.size() - 1});
 }
 
-void Compiler::registerId(const ValueReader& id, LocalTarget target, const std::string& where) {
+void Compiler::registerId(const ValueReader& id, LocalTarget target) {
     if (!id.isString() || id.string().empty() || id.string().find('/') != std::string_view::npos) {
-        error(joinLocation(where, "id"), "an id is a text without \"/\", got " + id.brief());
+        error(joinLocation(describe(target), "id"), "an id is a text without \"/\", got " + id.brief());
         return;
     }
     auto [it, fresh] = scope_.ids.emplace(std::string(id.string()), target);
-    if (!fresh) error(where, "duplicate id " + inQuotes(id.string()) + " (already used by " + describe(it->second) + ")");
+    if (!fresh) {
+        error(describe(target), "duplicate id " + inQuotes(id.string()) + " (already used by " + describe(it->second) + ")");
+    }
 }
 
 // A placed template's own ids are reachable from this file as "<placement id>/<id in the template>".
@@ -768,13 +863,15 @@ std::shared_ptr<Blueprint> compileBlueprint(AssetDatabase& database, const Value
     scope->file = file;
     blueprint->keepAlive.push_back(std::move(document));
     const size_t errorsBefore = errors.size();
-    Compiler compiler(database, file, errors, *blueprint, *scope);
+    Compiler compiler(database, file, kind, errors, *blueprint, *scope);
     if (kind == BlueprintKind::Scene) {
         compiler.compileScene(root);
     } else {
         compiler.compileTemplate(root);
     }
     compiler.checkFields();
+    compiler.checkRequiredFields();
+    blueprint->depth = compiler.depth();
     blueprint->scope = std::move(scope);
     if (kind == BlueprintKind::Template && blueprint->objects.empty() && errors.size() == errorsBefore) {
         errors.push_back({file, "", "a template file is one object entry"});

@@ -70,9 +70,14 @@ struct TemplateUse {
     std::string location;
 };
 
+// Objects nest at most this deep (a root and 99 levels under it), placed templates included:
+// deeper content is refused, so nothing that walks a hierarchy runs out of stack.
+inline constexpr int kMaximumObjectDepth = 100;
+
 struct Blueprint {
     std::shared_ptr<const BlueprintScope> scope;
     std::vector<ObjectEntry> objects;  // parents before their children; a template's root is objects[0]
+    int depth = 0;                     // levels of objects: 1 for a lone object
     std::vector<TemplateUse> templateUses;
     std::vector<std::shared_ptr<const void>> keepAlive;  // parsed files and placed templates the entries read from
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/asset_database.h"
+#include "engine/assets/quoted.h"
 
 namespace engine {
 namespace {
@@ -55,7 +56,7 @@ ContentCheck checkContent(const fs::path& folder, const TypeRegistry& registry) 
             check.errors.push_back({database.displayPath("assets", path), "", "an asset file belongs in its kind's folder"});
         } else if (!registry.asset(path.substr(0, slash))) {
             check.errors.push_back({database.displayPath("assets", path), "",
-                                    "no asset kind \"" + path.substr(0, slash) + "\" is registered"});
+                                    "no asset kind " + quoteValue(path.substr(0, slash)) + " is registered"});
         } else if (const Asset* asset = database.loadAsset(path)) {
             const AssetType& type = *registry.asset(path.substr(0, slash));
             const std::string id = type.saveId(*asset);
@@ -63,7 +64,7 @@ ContentCheck checkContent(const fs::path& folder, const TypeRegistry& registry) 
             auto [first, added] = saveIds[type.kind()].emplace(id, path);
             if (!added) {
                 check.errors.push_back({database.displayPath("assets", path), type.saveIdField(),
-                                        "the id \"" + id + "\" is already used by " +
+                                        "the id " + quoteValue(id) + " is already used by " +
                                             database.displayPath("assets", first->second)});
             }
         }

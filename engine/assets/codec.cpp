@@ -1,6 +1,8 @@
 #include "engine/assets/codec.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace engine::codec {
 
@@ -8,21 +10,84 @@ void expected(ReadContext& context, std::string_view what, const ValueReader& go
     context.error("expected " + std::string(what) + ", got " + got.brief());
 }
 
-bool readWholeNumber(const ValueReader& value, int64_t& out, ReadContext& context, std::string_view what) {
+namespace {
+
+template <typename N>
+std::string rangeText(N least, N most) {
+    char buffer[64];
+    auto text = [&](N number) {
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number);
+        return error == std::errc() ? std::string(buffer, end) : std::string("?");
+    };
+    return "(" + text(least) + " to " + text(most) + ")";
+}
+
+void outOfRange(ReadContext& context, const ValueReader& value, const std::string& range) {
+    if (std::isnan(value.number())) {
+        context.error("expected a number, got NaN (not a number)");
+    } else {
+        context.error(value.brief() + " is out of range " + range);
+    }
+}
+
+}  // namespace
+
+bool readWholeNumber(const ValueReader& value, int64_t& out, ReadContext& context, std::string_view what,
+                     int64_t least, int64_t most) {
+    const std::string range = "(" + std::to_string(least) + " to " + std::to_string(most) + ")";
     if (value.kind() == ValueKind::Integer) {
-        out = value.integer();
-        return true;
+        if (value.integer() >= least && value.integer() <= most) {
+            out = value.integer();
+            return true;
+        }
+        context.error(value.brief() + " is out of range " + range);
+        return false;
     }
     if (value.kind() == ValueKind::Number) {
         const double number = value.number();
-        // 3.0 is a whole number; 2.5 and numbers past the 64-bit range are not.
-        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9.2e18) {
-            out = static_cast<int64_t>(number);
-            return true;
+        // 3.0 is a whole number; 2.5 is not. Whole numbers past the range are out of range.
+        if (std::isfinite(number) && std::trunc(number) == number) {
+            if (number >= static_cast<double>(least) && number <= static_cast<double>(most) && std::fabs(number) < 9.2e18) {
+                out = static_cast<int64_t>(number);
+                return true;
+            }
+            context.error(value.brief() + " is out of range " + range);
+            return false;
+        }
+        if (!std::isfinite(number)) {
+            outOfRange(context, value, range);
+            return false;
         }
     }
     expected(context, what, value);
     return false;
+}
+
+bool readDouble(const ValueReader& value, double& out, ReadContext& context, std::string_view what) {
+    if (!value.isNumber()) {
+        expected(context, what, value);
+        return false;
+    }
+    const double number = value.number();
+    if (!std::isfinite(number)) {
+        constexpr double most = std::numeric_limits<double>::max();
+        outOfRange(context, value, rangeText(-most, most));
+        return false;
+    }
+    out = number;
+    return true;
+}
+
+bool readFloat(const ValueReader& value, float& out, ReadContext& context, std::string_view what) {
+    double number = 0;
+    if (!readDouble(value, number, context, what)) return false;
+    constexpr float most = std::numeric_limits<float>::max();
+    if (std::fabs(number) > static_cast<double>(most)) {
+        outOfRange(context, value, rangeText(-most, most));
+        return false;
+    }
+    out = static_cast<float>(number);
+    return true;
 }
 
 bool readNumbers(const ValueReader& value, float* out, size_t count, ReadContext& context, std::string_view what) {
@@ -36,7 +101,12 @@ bool readNumbers(const ValueReader& value, float* out, size_t count, ReadContext
             return false;
         }
     }
-    for (size_t i = 0; i < count; ++i) out[i] = static_cast<float>(value[i].number());
+    float numbers[4] = {};
+    for (size_t i = 0; i < count && i < 4; ++i) {
+        ReadContext::Step step(context, i);
+        if (!readFloat(value[i], numbers[i], context, "a number")) return false;
+    }
+    for (size_t i = 0; i < count && i < 4; ++i) out[i] = numbers[i];
     return true;
 }
 
@@ -49,9 +119,8 @@ bool readWholeNumbers(const ValueReader& value, int* out, size_t count, ReadCont
     for (size_t i = 0; i < count && i < 4; ++i) {
         ReadContext::Step step(context, i);
         int64_t number = 0;
-        if (!readWholeNumber(value[i], number, context, "a whole number")) return false;
-        if (!std::in_range<int>(number)) {
-            context.error(value[i].brief() + " is out of range");
+        if (!readWholeNumber(value[i], number, context, "a whole number", std::numeric_limits<int>::min(),
+                             std::numeric_limits<int>::max())) {
             return false;
         }
         values[i] = static_cast<int>(number);

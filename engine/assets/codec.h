@@ -40,8 +40,14 @@ struct PlainCodec {
 namespace codec {
 // "expected a number, got \"ten\""
 void expected(ReadContext& context, std::string_view what, const ValueReader& got);
-// A whole number; numbers such as 3.0 count. False (with an error) otherwise.
-bool readWholeNumber(const ValueReader& value, int64_t& out, ReadContext& context, std::string_view what);
+// A whole number from `least` to `most`; numbers such as 3.0 count. False (with an error) otherwise.
+bool readWholeNumber(const ValueReader& value, int64_t& out, ReadContext& context, std::string_view what,
+                     int64_t least = std::numeric_limits<int64_t>::min(), int64_t most = std::numeric_limits<int64_t>::max());
+// A number that fits a float: one past its range (3.5e38) or one that is no number (NaN) is an
+// error, not an infinity in the game. False (with an error) otherwise.
+bool readFloat(const ValueReader& value, float& out, ReadContext& context, std::string_view what);
+// The same for a double: any finite number.
+bool readDouble(const ValueReader& value, double& out, ReadContext& context, std::string_view what);
 // A list of exactly `count` numbers into `out`. False (with an error) otherwise.
 bool readNumbers(const ValueReader& value, float* out, size_t count, ReadContext& context, std::string_view what);
 bool readWholeNumbers(const ValueReader& value, int* out, size_t count, ReadContext& context, std::string_view what);
@@ -67,14 +73,13 @@ template <typename V>
 struct Codec<V> : PlainCodec<V> {
     static std::string describe() { return "a whole number"; }
     static void read(const ValueReader& value, V& out, ReadContext& context) {
+        // The field's range, within what content numbers hold (64 bits, signed).
+        constexpr int64_t least = static_cast<int64_t>(std::numeric_limits<V>::min());
+        constexpr int64_t most = std::in_range<int64_t>(std::numeric_limits<V>::max())
+                                     ? static_cast<int64_t>(std::numeric_limits<V>::max())
+                                     : std::numeric_limits<int64_t>::max();
         int64_t number = 0;
-        if (!codec::readWholeNumber(value, number, context, describe())) return;
-        if (!std::in_range<V>(number)) {
-            context.error(value.brief() + " is out of range (" + std::to_string(std::numeric_limits<V>::min()) +
-                          " to " + std::to_string(std::numeric_limits<V>::max()) + ")");
-            return;
-        }
-        out = static_cast<V>(number);
+        if (codec::readWholeNumber(value, number, context, describe(), least, most)) out = static_cast<V>(number);
     }
     static void write(V value, ValueWriter& writer, WriteContext&) { writer.integer(static_cast<int64_t>(value)); }
 };
@@ -84,10 +89,11 @@ template <typename V>
 struct Codec<V> : PlainCodec<V> {
     static std::string describe() { return "a number"; }
     static void read(const ValueReader& value, V& out, ReadContext& context) {
-        if (value.isNumber()) {
-            out = static_cast<V>(value.number());
+        if constexpr (std::is_same_v<V, float>) {
+            codec::readFloat(value, out, context, describe());
         } else {
-            codec::expected(context, describe(), value);
+            double number = 0;
+            if (codec::readDouble(value, number, context, describe())) out = static_cast<V>(number);
         }
     }
     static void write(V value, ValueWriter& writer, WriteContext&) {

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/quoted.h"
+
 namespace engine {
 namespace {
 
@@ -70,7 +72,7 @@ public:
 // Fills a Document from the JSON library's parse events.
 class DocumentBuilder final : public nlohmann::json_sax<nlohmann::json> {
 public:
-    explicit DocumentBuilder(Document& document) : document_(document) {}
+    DocumentBuilder(Document& document, std::string_view text) : document_(document), text_(text) {}
 
     bool null() override { return add(Node{}); }
     bool boolean(bool value) override { return add(Node{ValueKind::Bool, 0, 0, value, 0, 0}); }
@@ -100,15 +102,23 @@ public:
     bool end_object() override { return close(); }
     bool start_array(std::size_t) override { return open(ValueKind::List); }
     bool end_array() override { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> "at line 3, column 5: ..."
-        std::string what = error.what();
-        const std::string marker = "parse error ";
-        const size_t at = what.find(marker);
-        error_ = "malformed JSON " + (at == std::string::npos ? what : what.substr(at + marker.size()));
+    // The library's own words, in ours: "malformed JSON at line 3, column 5: syntax error while
+    // parsing value - invalid literal; last read: 'tru'", with no exception class or number, the
+    // place counted here from the byte the parser stopped at, and whatever it quotes cut short.
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) override {
+        std::string_view what = error.what();
+        if (what.starts_with("[json.exception.")) what.remove_prefix(std::min(what.find("] ") + 2, what.size()));
+        if (what.starts_with("parse error")) {
+            const size_t colon = what.find(": ");
+            what.remove_prefix(colon == std::string_view::npos ? what.size() : colon + 2);
+        }
+        const std::string_view before = text_.substr(0, std::min(position, text_.size()));
+        const size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+        const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+        error_ = "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(before.size() - lineStart) +
+                 ": " + shortened(what, kMessageLength);
         return false;
     }
-
     const std::string& error() const { return error_; }
 
 private:
@@ -159,11 +169,15 @@ private:
         std::sort(keys.begin(), keys.end());
         auto twice = std::adjacent_find(keys.begin(), keys.end());
         if (twice == keys.end()) return true;
-        error_ = "malformed JSON: the key \"" + std::string(*twice) + "\" appears twice in one record";
+        error_ = "malformed JSON: the key " + quoteValue(*twice) + " appears twice in one record";
         return false;
     }
 
+    // Longest library message kept: one that quotes a whole 60 MB token is cut.
+    static constexpr size_t kMessageLength = 200;
+
     Document& document_;
+    std::string_view text_;
     std::vector<Open> open_;
     std::vector<Link> pending_;  // members of the open containers, innermost last
     uint32_t keyFirst_ = 0;
@@ -224,7 +238,7 @@ ContentFile parseContent(std::string_view text) {
     document->nodes.reserve(text.size() / 16);
     document->links.reserve(text.size() / 16);
     document->texts.reserve(text.size() / 4);
-    DocumentBuilder builder(*document);
+    DocumentBuilder builder(*document, text);
     const bool parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
                                                   true, true);
     if (!parsed || document->nodes.empty()) {

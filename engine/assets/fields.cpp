@@ -38,7 +38,9 @@ std::string FieldList::operationNames() const {
 void FieldList::add(std::shared_ptr<const FieldInfo> field) {
     const bool fresh = index_.emplace(field->name(), fields_.size()).second;
     assert(fresh && "a type declares each field name once (a base's field may not be declared again)");
-    if (fresh) fields_.push_back(std::move(field));
+    if (!fresh) return;
+    if (field->required()) required_.push_back(field.get());
+    fields_.push_back(std::move(field));
 }
 
 void FieldList::addOperation(std::shared_ptr<const OperationInfo> operation) {

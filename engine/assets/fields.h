@@ -23,7 +23,8 @@
 // ranges declare themselves the same way. Field kinds: bool, integers, floats, std::string,
 // enumerations, the math types (math_codecs.h), std::vector of any kind, nested records,
 // Ref<T> (reference_codecs.h), const Asset-type pointers, const Template*, and ActionList<>,
-// ActionList<float>, ActionList<GameObject*> (action_list_codec.h).
+// ActionList<float>, ActionList<GameObject*> (action_list_codec.h). f.required(...) declares a field
+// content must set (see Fields::required).
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,8 @@ public:
     virtual std::string kind() const = 0;
     // Holds references that a copy of a hierarchy remaps.
     virtual bool remaps() const = 0;
+    // Content must set it (to something other than null): see Fields::required.
+    bool required() const { return required_; }
 
     virtual void read(void* owner, const ValueReader& value, ReadContext& context) const = 0;
     // Reads into a scratch value: validates without touching any object.
@@ -57,10 +60,11 @@ public:
     virtual void copy(const void* from, void* to, CopyContext& context) const = 0;
 
 protected:
-    explicit FieldInfo(std::string name) : name_(std::move(name)) {}
+    explicit FieldInfo(std::string name, bool required = false) : name_(std::move(name)), required_(required) {}
 
 private:
     std::string name_;
+    bool required_;
 };
 
 // The fields and operations one type declared, in declaration order.
@@ -70,6 +74,8 @@ public:
     const OperationInfo* findOperation(std::string_view name) const;
     const std::vector<std::shared_ptr<const FieldInfo>>& fields() const { return fields_; }
     const std::vector<std::shared_ptr<const OperationInfo>>& operations() const { return operations_; }
+    // The fields content must set, in declaration order.
+    const std::vector<const FieldInfo*>& requiredFields() const { return required_; }
     // "speed, panel, lamp": for messages that list what a designer may write.
     std::string fieldNames() const;
     std::string operationNames() const;
@@ -80,6 +86,7 @@ public:
 private:
     std::vector<std::shared_ptr<const FieldInfo>> fields_;
     std::vector<std::shared_ptr<const OperationInfo>> operations_;
+    std::vector<const FieldInfo*> required_;
     std::map<std::string, size_t, std::less<>> index_;
 };
 
@@ -93,18 +100,24 @@ concept DeclaresFields = requires(Fields<T>& f) { T::declareFields(f); };
 template <typename T>
 const FieldList& declaredFields();
 
+// A test a field's value must pass beyond its kind (a mesh name that names a mesh); it reports
+// what is wrong to the context.
+template <typename V>
+using FieldCheck = void (*)(const V& value, ReadContext& context);
+
 template <typename T, typename V>
 class MemberField final : public FieldInfo {
 public:
-    MemberField(std::string name, V T::*member) : FieldInfo(std::move(name)), member_(member) {}
+    MemberField(std::string name, V T::*member, FieldCheck<V> test = nullptr, bool required = false)
+        : FieldInfo(std::move(name), required), member_(member), test_(test) {}
     std::string kind() const override { return Codec<V>::describe(); }
     bool remaps() const override { return Codec<V>::kRemaps; }
     void read(void* owner, const ValueReader& value, ReadContext& context) const override {
-        Codec<V>::read(value, static_cast<T*>(owner)->*member_, context);
+        readInto(static_cast<T*>(owner)->*member_, value, context);
     }
     void check(const ValueReader& value, ReadContext& context) const override {
         V scratch{};
-        Codec<V>::read(value, scratch, context);
+        readInto(scratch, value, context);
     }
     void write(const void* owner, ValueWriter& writer, WriteContext& context) const override {
         Codec<V>::write(static_cast<const T*>(owner)->*member_, writer, context);
@@ -114,14 +127,22 @@ public:
     }
 
 private:
+    void readInto(V& out, const ValueReader& value, ReadContext& context) const {
+        const size_t errorsBefore = context.errorCount();
+        Codec<V>::read(value, out, context);
+        if (test_ && context.errorCount() == errorsBefore) test_(out, context);
+    }
+
     V T::*member_;
+    FieldCheck<V> test_;
 };
 
 // A field of base B seen from derived T: the owner pointer is converted on the way.
 template <typename T, typename B>
 class InheritedField final : public FieldInfo {
 public:
-    explicit InheritedField(std::shared_ptr<const FieldInfo> field) : FieldInfo(field->name()), field_(std::move(field)) {}
+    explicit InheritedField(std::shared_ptr<const FieldInfo> field)
+        : FieldInfo(field->name(), field->required()), field_(std::move(field)) {}
     std::string kind() const override { return field_->kind(); }
     bool remaps() const override { return field_->remaps(); }
     void read(void* owner, const ValueReader& value, ReadContext& context) const override {
@@ -153,6 +174,23 @@ public:
         static_assert(HasCodec<V>, "this member's type has no codec: use a supported kind, give the struct a "
                                    "declareFields, or specialise engine::Codec");
         list_.add(std::make_shared<MemberField<T, V>>(std::string(name), static_cast<V T::*>(member)));
+        return *this;
+    }
+    // Declares a field whose value must also pass `test`.
+    template <typename V, typename C>
+    Fields& field(std::string_view name, V C::*member, FieldCheck<std::type_identity_t<V>> test) {
+        static_assert(std::is_base_of_v<C, T>, "the member must belong to this type or one of its bases");
+        list_.add(std::make_shared<MemberField<T, V>>(std::string(name), static_cast<V T::*>(member), test));
+        return *this;
+    }
+    // Declares a field that content must set, to something other than null: one the type cannot
+    // work without (a track it always plays). Leaving it out is a content error that the check
+    // and the scene load report, where the game would only find it in play.
+    template <typename V, typename C>
+    Fields& required(std::string_view name, V C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the member must belong to this type or one of its bases");
+        static_assert(HasCodec<V>, "this member's type has no codec");
+        list_.add(std::make_shared<MemberField<T, V>>(std::string(name), static_cast<V T::*>(member), nullptr, true));
         return *this;
     }
 

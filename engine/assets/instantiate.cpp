@@ -5,6 +5,7 @@
 
 #include "engine/assets/asset_database.h"
 #include "engine/assets/blueprint.h"
+#include "engine/assets/quoted.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -13,7 +14,7 @@ namespace engine {
 
 GameObject* instantiate(const Template& source, Scene& scene, Transform* parent) {
     if (!source.database().prepare(source)) {
-        log::error("Template \"" + source.path() + "\" can't be instantiated: it has errors");
+        log::error("Template " + quoteValue(source.path()) + " can't be instantiated: it has errors");
         return nullptr;
     }
     Scene& into = parent ? parent->gameObject().scene() : scene;

@@ -1,6 +1,7 @@
 #include "engine/assets/math_codecs.h"
 
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -91,11 +92,9 @@ void Codec<Color32>::write(const Color32& value, ValueWriter& writer, WriteConte
 
 namespace {
 
-bool readTangent(const ValueReader& value, float& out) {
-    if (value.isNumber()) {
-        out = static_cast<float>(value.number());
-        return true;
-    }
+// A number (in range), or "Infinity" / "-Infinity". Nullopt: not a tangent; false: reported.
+std::optional<bool> readTangent(const ValueReader& value, float& out, ReadContext& context) {
+    if (value.isNumber()) return codec::readFloat(value, out, context, "a number");
     if (value.isString() && value.string() == "Infinity") {
         out = INFINITY;
         return true;
@@ -104,7 +103,7 @@ bool readTangent(const ValueReader& value, float& out) {
         out = -INFINITY;
         return true;
     }
-    return false;
+    return std::nullopt;
 }
 
 void writeTangent(ValueWriter& writer, float tangent) {
@@ -128,11 +127,16 @@ void Codec<Keyframe>::read(const ValueReader& value, Keyframe& out, ReadContext&
         codec::expected(context, describe(), value);
         return;
     }
-    key.time = static_cast<float>(value[0].number());
-    key.value = static_cast<float>(value[1].number());
-    if (count == 4 && (!readTangent(value[2], key.inTangent) || !readTangent(value[3], key.outTangent))) {
-        context.error("a tangent is a number, \"Infinity\" or \"-Infinity\"");
-        return;
+    for (size_t i = 0; i < count; ++i) {
+        ReadContext::Step step(context, i);
+        float& number = i == 0 ? key.time : i == 1 ? key.value : i == 2 ? key.inTangent : key.outTangent;
+        if (i < 2) {
+            if (!codec::readFloat(value[i], number, context, "a number")) return;
+            continue;
+        }
+        std::optional<bool> tangent = readTangent(value[i], number, context);
+        if (!tangent) context.error("a tangent is a number, \"Infinity\" or \"-Infinity\"");
+        if (!tangent || !*tangent) return;
     }
     out = key;
 }

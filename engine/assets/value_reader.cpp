@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/assets/quoted.h"
+
 namespace engine {
 
 namespace {
@@ -22,12 +24,7 @@ std::string ValueReader::brief() const {
         case ValueKind::Bool: return boolean() ? "true" : "false";
         case ValueKind::Integer: return std::to_string(integer());
         case ValueKind::Number: return numberText(number());
-        case ValueKind::String: {
-            std::string_view text = string();
-            constexpr size_t kShown = 40;  // long texts are cut so a message stays one line
-            if (text.size() > kShown) return "\"" + std::string(text.substr(0, kShown)) + "...\"";
-            return "\"" + std::string(text) + "\"";
-        }
+        case ValueKind::String: return quoteValue(string());
         case ValueKind::List: return "a list";
         case ValueKind::Record: return "a record";
     }

@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "engine/assets/asset_database.h"
+#include "engine/assets/quoted.h"
+#include "engine/assets/read_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/obj_mesh_loader.h"
@@ -21,15 +24,20 @@ std::shared_ptr<Mesh> loadNamedMesh(const std::string& name, std::string& error)
         {"Cube", PrimitiveType::Cube},         {"Sphere", PrimitiveType::Sphere}, {"Capsule", PrimitiveType::Capsule},
         {"Cylinder", PrimitiveType::Cylinder}, {"Plane", PrimitiveType::Plane},   {"Quad", PrimitiveType::Quad}};
     if (auto primitive = primitives.find(name); primitive != primitives.end()) return PrimitiveMesh::shared(primitive->second);
-    // A file name only: content never reaches outside the mesh folder.
+    // A path inside the mesh folder only: content never reaches outside it.
     const std::filesystem::path relative(name);
-    if (relative.is_absolute() || name.find("..") != std::string::npos || relative.extension() != ".obj") {
-        error = "the mesh '" + name + "' is neither a built-in shape nor an .obj file in the mesh folder";
+    if (!isContentPath(name) || relative.extension() != ".obj") {
+        error = "the mesh " + quoteValue(name) + " is neither a built-in shape nor an .obj file in the mesh folder";
         return nullptr;
     }
     static std::map<std::filesystem::path, std::shared_ptr<Mesh>> loaded;
     const std::filesystem::path file = meshFolder() / relative;
     if (auto known = loaded.find(file); known != loaded.end()) return known->second;
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(file, missing)) {
+        error = "no mesh file " + quoteValue(name) + " in the mesh folder (" + meshFolder().generic_string() + ")";
+        return nullptr;
+    }
     MeshLoad load = ObjMeshLoader::load(file);
     if (!load.mesh) {
         error = load.error;
@@ -40,6 +48,11 @@ std::shared_ptr<Mesh> loadNamedMesh(const std::string& name, std::string& error)
 }
 
 }  // namespace
+
+void MeshFilter::checkMeshName(const std::string& name, ReadContext& context) {
+    std::string error;
+    if (!name.empty() && !loadNamedMesh(name, error)) context.error(error);
+}
 
 void MeshFilter::setMeshFolder(std::filesystem::path folder) { meshFolder() = std::move(folder); }
 

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class ReadContext;
+
 class MeshFilter final : public Component {
 public:
     // The mesh as given (possibly shared with other objects), or nullptr.
@@ -37,9 +39,12 @@ public:
     // Where OBJ files named in content are found (the app points it at content/meshes).
     static void setMeshFolder(std::filesystem::path folder);
 
+    // Reports to `context` why content can't name `name` (loading the file it names, once).
+    static void checkMeshName(const std::string& name, ReadContext& context);
+
     template <typename F>
     static void declareFields(F& f) {
-        f.field("mesh", &MeshFilter::meshName_);
+        f.field("mesh", &MeshFilter::meshName_, &MeshFilter::checkMeshName);
     }
 
 private:

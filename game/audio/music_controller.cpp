@@ -17,7 +17,7 @@ void MusicController::declareFields(engine::Fields<MusicController>& f) {
         .field("playOnStart", &MusicController::playOnStart)
         .field("enableCombatMusic", &MusicController::enableCombatMusic)
         .field("combatMusic", &MusicController::combatMusic)
-        .field("deathMusic", &MusicController::deathMusic)
+        .required("deathMusic", &MusicController::deathMusic)
         .field("explorationMusic", &MusicController::explorationMusic)
         .field("castleMusic", &MusicController::castleMusic)
         .field("caveMusic", &MusicController::caveMusic)

@@ -14,8 +14,8 @@ struct Codec<std::optional<float>> : PlainCodec<std::optional<float>> {
     static void read(const ValueReader& value, std::optional<float>& out, ReadContext& context) {
         if (value.isNull()) {
             out.reset();
-        } else if (value.isNumber()) {
-            out = static_cast<float>(value.number());
+        } else if (float number = 0; value.isNumber()) {
+            if (codec::readFloat(value, number, context, describe())) out = number;
         } else {
             codec::expected(context, describe(), value);
         }

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/assets/asset_database.h"
+#include "engine/assets/quoted.h"
 
 namespace game {
 
@@ -20,11 +21,11 @@ const engine::AudioClip* SoundClipLibrary::add(std::unique_ptr<engine::AudioClip
 const engine::AudioClip* SoundClipLibrary::find(std::string_view name, std::string& problem) {
     if (auto known = clips_.find(name); known != clips_.end()) return known->second.get();
     if (!engine::isContentPath(name)) {
-        problem = "\"" + std::string(name) + "\" is not a sound name (names stay inside the sound folder)";
+        problem = engine::quoteValue(name) + " is not a sound name (names stay inside the sound folder)";
         return nullptr;
     }
     if (folder_.empty()) {
-        problem = "no sound named \"" + std::string(name) + "\" (no sound folder is set)";
+        problem = "no sound named " + engine::quoteValue(name) + " (no sound folder is set)";
         return nullptr;
     }
     for (const char* extension : {".ogg", ".wav"}) {
@@ -38,7 +39,7 @@ const engine::AudioClip* SoundClipLibrary::find(std::string_view name, std::stri
         }
         return clips_.emplace(std::string(name), std::move(load.clip)).first->second.get();
     }
-    problem = "no sound named \"" + std::string(name) + "\" in " + folder_.generic_string() + " (looked for .ogg and .wav)";
+    problem = "no sound named " + engine::quoteValue(name) + " in " + folder_.generic_string() + " (looked for .ogg and .wav)";
     return nullptr;
 }
 

@@ -9,7 +9,7 @@
 namespace game {
 
 void GlowMaterial::declareFields(engine::Fields<GlowMaterial>& f) {
-    f.field("meshRenderer", &GlowMaterial::meshRenderer).field("particles", &GlowMaterial::particles);
+    f.required("meshRenderer", &GlowMaterial::meshRenderer).field("particles", &GlowMaterial::particles);
     f.operation("setGlow", &GlowMaterial::setGlow);
 }
 

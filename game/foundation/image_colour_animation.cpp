@@ -7,7 +7,7 @@ namespace game {
 
 void ImageColourAnimation::declareFields(engine::Fields<ImageColourAnimation>& f) {
     f.base<AnimationBehaviour>()
-        .field("image", &ImageColourAnimation::image)
+        .required("image", &ImageColourAnimation::image)
         .field("from", &ImageColourAnimation::from)
         .field("to", &ImageColourAnimation::to);
 }

@@ -8,7 +8,7 @@ namespace game {
 
 void LightAnimation::declareFields(engine::Fields<LightAnimation>& f) {
     f.base<AnimationBehaviour>()
-        .field("light", &LightAnimation::light)
+        .required("light", &LightAnimation::light)
         .field("intensityFrom", &LightAnimation::intensityFrom)
         .field("intensityTo", &LightAnimation::intensityTo);
 }

@@ -8,7 +8,7 @@ namespace game {
 
 void ParticleSystemEmissionAnimation::declareFields(engine::Fields<ParticleSystemEmissionAnimation>& f) {
     f.base<AnimationBehaviour>()
-        .field("particleSystem", &ParticleSystemEmissionAnimation::particleSystem)
+        .required("particleSystem", &ParticleSystemEmissionAnimation::particleSystem)
         .field("emissionTo", &ParticleSystemEmissionAnimation::emissionTo);
 }
 

@@ -16,7 +16,7 @@ namespace game {
 
 void PathAnimation::declareFields(engine::Fields<PathAnimation>& f) {
     f.base<AnimationBehaviour>()
-        .field("target", &PathAnimation::target)
+        .required("target", &PathAnimation::target)
         .field("useChildrenAsPath", &PathAnimation::useChildrenAsPath)
         .field("path", &PathAnimation::path);
     f.operation("fillPathFromChildren", &PathAnimation::fillPathFromChildren);

@@ -11,7 +11,7 @@
 namespace game {
 
 void RotateAroundPoint::declareFields(engine::Fields<RotateAroundPoint>& f) {
-    f.field("point", &RotateAroundPoint::point)
+    f.required("point", &RotateAroundPoint::point)
         .field("radius", &RotateAroundPoint::radius)
         .field("timeOffset", &RotateAroundPoint::timeOffset)
         .field("speed", &RotateAroundPoint::speed)

@@ -169,7 +169,43 @@ public:
     }
 };
 
+// Something a switch can drive: an interface components implement, never registered itself.
+class Switchable {
+public:
+    virtual ~Switchable() = default;
+    virtual void toggle() = 0;
+};
+
+class Lever : public engine::Component, public Switchable {
+public:
+    void toggle() override { journal().push_back(gameObject().name() + ".toggle"); }
+    static void declareFields(engine::Fields<Lever>&) {}
+};
+
+// Can't work without its lamp and its siren: content must set both.
+class Alarm : public engine::Component {
+public:
+    engine::Ref<Light> lamp;
+    const Sound* siren = nullptr;
+    engine::Ref<Switchable> trigger;
+    float loudness = 1;
+    static void declareFields(engine::Fields<Alarm>& f) {
+        f.required("lamp", &Alarm::lamp).required("siren", &Alarm::siren);
+        f.field("trigger", &Alarm::trigger).field("loudness", &Alarm::loudness);
+    }
+};
+
+// An asset with a field it can't do without.
+struct Voice : engine::Asset {
+    const Sound* line = nullptr;
+    float pitch = 1;
+    static void declareFields(engine::Fields<Voice>& f) { f.required("line", &Voice::line).field("pitch", &Voice::pitch); }
+};
+
 inline void registerContentTestTypes(engine::TypeRegistry& types) {
+    types.registerComponent<Lever>("Lever");
+    types.registerComponent<Alarm>("Alarm");
+    types.registerAsset<Voice>("voices");
     types.registerComponent<Light>("Light");
     types.registerComponent<SpotLight>("SpotLight");
     types.registerComponent<Door>("Door");

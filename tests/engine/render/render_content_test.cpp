@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "engine/assets/asset_database.h"
@@ -139,9 +140,7 @@ TEST(RenderContent, MeshFiltersNameTheirMeshAndRenderersMayGiveAColour) {
         {"name": "Box", "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
                                        {"type": "MeshRenderer", "fields": {"color": [1, 0, 0, 1]}}]},
         {"name": "Gem", "components": [{"type": "MeshFilter", "fields": {"mesh": "crystal.obj"}}]},
-        {"name": "Plain", "components": [{"type": "MeshRenderer"}]},
-        {"name": "Escape", "components": [{"type": "MeshFilter", "fields": {"mesh": "../../secret.obj"}}]},
-        {"name": "Typo", "components": [{"type": "MeshFilter", "fields": {"mesh": "Cuber"}}]}
+        {"name": "Plain", "components": [{"type": "MeshRenderer"}]}
     ]})");
     ASSERT_TRUE(errors.empty()) << errors.front().text();
     EXPECT_EQ(world.scene().find("Box")->getComponent<MeshFilter>()->sharedMeshPointer(),
@@ -151,9 +150,38 @@ TEST(RenderContent, MeshFiltersNameTheirMeshAndRenderersMayGiveAColour) {
     EXPECT_EQ(red->getColor(Material::kColorProperty), (Color{1, 0, 0, 1}));
     EXPECT_NE(world.scene().find("Gem")->getComponent<MeshFilter>()->sharedMesh(), nullptr);
     EXPECT_EQ(world.scene().find("Plain")->getComponent<MeshRenderer>()->sharedMaterial(), nullptr);
-    // A path out of the mesh folder and an unknown shape are logged with their object; no mesh.
-    EXPECT_EQ(world.scene().find("Escape")->getComponent<MeshFilter>()->sharedMesh(), nullptr);
-    EXPECT_EQ(world.scene().find("Typo")->getComponent<MeshFilter>()->sharedMesh(), nullptr);
-    EXPECT_TRUE(world.log().contains("the mesh '../../secret.obj' is neither a built-in shape nor an .obj file in the mesh folder"));
-    EXPECT_TRUE(world.log().contains("the mesh 'Cuber' is neither a built-in shape nor an .obj file in the mesh folder"));
+}
+
+// A mesh that can't be drawn is a content error at its field, found before anything is built.
+TEST(RenderContent, MeshReferencesAreCheckedLikeEveryOtherReference) {
+    TypeRegistry types;
+    registerRenderTypes(types);
+    const std::filesystem::path source = std::getenv("KESTREL_SOURCE_DIR") ? std::getenv("KESTREL_SOURCE_DIR") : ".";
+    MeshFilter::setMeshFolder(source / "content/meshes");
+    const std::string folder = (source / "content/meshes").generic_string();
+    struct Case {
+        const char* mesh;
+        std::string error;  // empty: it loads
+    };
+    const Case cases[] = {
+        {"Cube", ""},
+        {"crystal.obj", ""},
+        {"", ""},  // no mesh at all
+        {"Cuber", R"(the mesh "Cuber" is neither a built-in shape nor an .obj file in the mesh folder)"},
+        {"../../secret.obj", R"(the mesh "../../secret.obj" is neither a built-in shape nor an .obj file in the mesh folder)"},
+        {"/etc/crystal.obj", R"(the mesh "/etc/crystal.obj" is neither a built-in shape nor an .obj file in the mesh folder)"},
+        {"crystals.obj", R"(no mesh file "crystals.obj" in the mesh folder ()" + folder + ")"},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        const ContentErrors errors = load(world, types, R"({"objects": [
+            {"name": "Gem", "components": [{"type": "MeshFilter", "fields": {"mesh": ")" + std::string(c.mesh) + R"("}}]}]})");
+        if (c.error.empty()) {
+            EXPECT_TRUE(errors.empty()) << c.mesh << ": " << errors.front().text();
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.mesh;
+        EXPECT_EQ(errors[0].text(), "test.json: Gem [MeshFilter].mesh: " + c.error);
+        EXPECT_EQ(world.scene().find("Gem"), nullptr);  // the scene was refused whole
+    }
 }

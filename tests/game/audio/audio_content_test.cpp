@@ -128,8 +128,10 @@ TEST_F(AudioContentTest, AScenePlacesMusicThatPlaysOnTheNullDevice) {
     write("assets/sounds/battle.json", R"({"type": "music", "looping": true, "singleClip": "music_combat"})");
     write("scenes/Level.json", R"({"objects": [
         {"name": "Music", "components": [{"type": "MusicController", "fields": {
-            "explorationMusic": {"ref": "calm"}, "combatMusic": {"ref": "battle"}}}],
+            "explorationMusic": {"ref": "calm"}, "combatMusic": {"ref": "battle"}, "deathMusic": {"ref": "death"}}}],
          "children": [
+            {"id": "death", "name": "Death", "components": [{"type": "AudioSource"}, {"type": "AudioEffectFade"},
+                {"type": "AudioEffect", "fields": {"sound": {"asset": "sounds/calm"}, "overridePitch": 0.5}}]},
             {"id": "calm", "name": "Calm", "components": [{"type": "AudioSource"}, {"type": "AudioEffectFade"},
                 {"type": "AudioEffect", "fields": {"sound": {"asset": "sounds/calm"}, "seamlessTransition": true}}]},
             {"id": "battle", "name": "Battle", "components": [{"type": "AudioSource"},
