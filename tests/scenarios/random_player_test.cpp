@@ -3,7 +3,6 @@
 // and a seed plays the same game every time.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "app/random_player.h"
@@ -12,12 +11,6 @@
 
 namespace scenario_test {
 namespace {
-
-// Faults of the demo level's content that random play runs into, each waiting for its content
-// fix; anything else logged as an error fails the test. Empty this list as they are fixed.
-const std::set<std::string> kKnownContentFaults = {
-    "Music: 'deathMusic' is not set",  // the level's MusicController has no death track yet
-};
 
 TEST(RandomPlayer, AMinuteOnTheDemoLevelLogsNoError) {
     ContentWorld content;
@@ -34,8 +27,7 @@ TEST(RandomPlayer, AMinuteOnTheDemoLevelLogsNoError) {
     std::string errors;
     for (const engine::LogMessage& line : content.world().log().messages()) {
         if (line.level != engine::LogLevel::Error) continue;
-        const std::string text = line.context + ": " + line.text;
-        if (kKnownContentFaults.count(text) == 0) errors += text + "\n";
+        errors += line.context + ": " + line.text + "\n";
     }
     EXPECT_EQ(errors, "");
     // It played every kind of gesture, and the boy went somewhere.
