@@ -10,40 +10,20 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/content_types.h"
 #include "app/save_tool.h"
-#include "game/state/game_state.h"
+#include "app/wiring/services.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/check_content.h"
 #include "engine/assets/scene_manager.h"
-#include "engine/assets/type_registry.h"
-#include "engine/audio/audio_system.h"
-#include "engine/backends/openal/openal_audio.h"
 #include "engine/backends/sdl_gl/gl_renderer.h"
 #include "engine/backends/sdl_gl/gl_window.h"
 #include "engine/backends/sdl_gl/png_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
-#include "engine/physics/physics_types.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/analytics.h"
 #include "engine/platform/data_folder.h"
-#include "engine/platform/preferences.h"
-#include "engine/render/mesh_filter.h"
 #include "engine/render/screen.h"
-#include "engine/animation/animation_types.h"
-#include "engine/render/render_types.h"
-#include "engine/ui/ui_types.h"
-#include "game/audio/audio_types.h"
-#include "game/audio/sound_clip_library.h"
-#include "game/camera/camera_types.h"
-#include "game/foundation/foundation_types.h"
-#include "game/physics/physics_types.h"
-#include "game/player/player_types.h"
-#include "game/state/state_types.h"
 
 namespace {
 
@@ -62,10 +42,13 @@ size_t countObjects(const engine::Scene& scene) {
 
 // `kestrel check-content [DIR]`: every error on its own line, then a summary; fails on any error.
 int checkContent(const std::string& folder) {
-    app::registerContentTypes(engine::TypeRegistry::global());
-    // Sound assets name their clips by file: the check reads them from this content's folder.
-    game::SoundClipLibrary::shared().setFolder(folder + "/sounds");
-    engine::MeshFilter::setMeshFolder(folder + "/meshes");
+    // Sound assets name their clips by file and mesh filters their OBJ files: the check reads them
+    // from this content's folder.
+    app::ServiceOptions wiring;
+    wiring.contentFolder = folder;
+    wiring.analytics = app::ServiceOptions::Analytics::Off;
+    wiring.physics = false;
+    const std::unique_ptr<app::Services> services = app::buildServices(wiring);
     engine::ContentCheck check = engine::checkContent(folder);
     for (const engine::ContentError& error : check.errors) std::printf("%s\n", error.text().c_str());
     if (!check.ok()) {
@@ -122,26 +105,14 @@ private:
 
 int run(const app::CommandLine& options) {
     engine::DataFolder dataFolder = engine::resolveDataFolder(options.dataDir);
-    game::GameState::setDataFolder(dataFolder.path);  // the save file lives there
     if (!dataFolder.ok()) engine::log::warning("Data folder unavailable: " + dataFolder.error);
-    engine::Preferences preferences(dataFolder.path);
-    engine::JsonLinesAnalytics analytics(dataFolder.path);
-    engine::setAnalytics(&analytics);
-
-    engine::Engine engine;
-    engine::Input input;
-    engine::InputSystem inputSystem(input);
-    engine::setInput(&input);
-    engine.addSystem(&inputSystem);
-    // Bodies, colliders and triggers simulate only with a world; it joins the frame itself and
-    // must exist before the scene's colliders are enabled.
-    engine::PhysicsWorld physics(engine);
-    // Sound: the device, or silence (said once in the log) where there is none.
-    std::unique_ptr<engine::AudioBackend> audioBackend = engine::createAudioBackend();
-    engine::AudioSystem audioSystem(engine, *audioBackend);
-    engine.addSystem(&audioSystem);
-    game::SoundClipLibrary::shared().setFolder(options.contentDir + "/sounds");
-    engine::MeshFilter::setMeshFolder(options.contentDir + "/meshes");
+    app::ServiceOptions wiring;
+    wiring.dataFolder = dataFolder.path;  // the save file, preferences and analytics live there
+    wiring.contentFolder = options.contentDir;
+    wiring.audio = app::ServiceOptions::Audio::Device;
+    const std::unique_ptr<app::Services> services = app::buildServices(wiring);
+    engine::Engine& engine = services->engine();
+    engine::Input& input = services->input();
 
     std::unique_ptr<engine::ScriptedInput> script;
     if (options.inputScript) {
@@ -158,7 +129,6 @@ int run(const app::CommandLine& options) {
     std::unique_ptr<engine::AssetDatabase> database;
     std::unique_ptr<engine::SceneManager> scenes;
     if (options.scene) {
-        app::registerContentTypes(engine::TypeRegistry::global());
         database = std::make_unique<engine::AssetDatabase>(options.contentDir);
         scenes = std::make_unique<engine::SceneManager>(engine, *database);
         engine.loadScene(*options.scene);
@@ -220,8 +190,6 @@ int run(const app::CommandLine& options) {
 
     std::printf("kestrel: %d frames, %.2f s game time, scene '%s', %zu objects\n", frames, engine.time().time,
                 engine.scene().name().c_str(), countObjects(engine.scene()));
-    engine::setInput(nullptr);
-    engine::setAnalytics(nullptr);
     return 0;
 }
 

@@ -162,8 +162,8 @@ private:
     int screenHeight_ = kDefaultScreenHeight;
 };
 
-// The process-wide input the game reads. Until the engine installs its own it is an Input
-// without a source (nothing pressed, default screen size).
+// The process-wide input the game reads, installed by the services object; reading it before
+// stops the program naming "input".
 Input& input();
 // Installs `current` (not owned; nullptr brings back the default).
 void setInput(Input* current);

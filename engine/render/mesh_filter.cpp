@@ -10,10 +10,6 @@
 namespace engine {
 namespace {
 
-std::filesystem::path& meshFolder() {
-    static std::filesystem::path folder = "content/meshes";
-    return folder;
-}
 
 // Each file is read once; every filter naming it shares the mesh.
 std::shared_ptr<Mesh> loadNamedMesh(const std::string& name, std::string& error) {
@@ -28,7 +24,7 @@ std::shared_ptr<Mesh> loadNamedMesh(const std::string& name, std::string& error)
         return nullptr;
     }
     static std::map<std::filesystem::path, std::shared_ptr<Mesh>> loaded;
-    const std::filesystem::path file = meshFolder() / relative;
+    const std::filesystem::path file = MeshFilter::meshFolderSlot().get() / relative;
     if (auto known = loaded.find(file); known != loaded.end()) return known->second;
     MeshLoad load = ObjMeshLoader::load(file);
     if (!load.mesh) {
@@ -41,7 +37,10 @@ std::shared_ptr<Mesh> loadNamedMesh(const std::string& name, std::string& error)
 
 }  // namespace
 
-void MeshFilter::setMeshFolder(std::filesystem::path folder) { meshFolder() = std::move(folder); }
+ServiceSlot<const std::filesystem::path>& MeshFilter::meshFolderSlot() {
+    static ServiceSlot<const std::filesystem::path> slot("mesh folder");
+    return slot;
+}
 
 void MeshFilter::awake() {
     if (mesh_ || meshName_.empty()) return;

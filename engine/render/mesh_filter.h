@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/service_slot.h"
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -34,8 +35,9 @@ public:
     const std::string& meshName() const { return meshName_; }
     void awake() override;
 
-    // Where OBJ files named in content are found (the app points it at content/meshes).
-    static void setMeshFolder(std::filesystem::path folder);
+    // Where OBJ files named in content are found: the services object installs the content's
+    // meshes/ folder.
+    static ServiceSlot<const std::filesystem::path>& meshFolderSlot();
 
     template <typename F>
     static void declareFields(F& f) {

@@ -8,7 +8,6 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/assets/type_registry.h"
 #include "game/audio/audio_effect.h"
-#include "game/player/player_types.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -76,8 +75,7 @@ TEST(PlayerAnimationEvents, StateEntersAndLeavesBecomeEvents) {
 }
 
 TEST(PlayerAnimationEvents, ClipEventsAreDeliveredByName) {
-    game::registerPlayerTypes(engine::TypeRegistry::global());  // clip events find receivers by registered name
-    AnimationWorld w;
+    AnimationWorld w;  // its registry holds the player types: clip events find receivers by registered name
     Listener* l = w.listen();
     auto* animator = w.object->addComponent<engine::Animator>();
     w.animation->animator = animator;
