@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_services.h"
 #include "app/command_line.h"
 #include "app/save_tool.h"
-#include "app/wiring/services.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/check_content.h"
 #include "engine/assets/scene_manager.h"
@@ -44,11 +44,7 @@ size_t countObjects(const engine::Scene& scene) {
 int checkContent(const std::string& folder) {
     // Sound assets name their clips by file and mesh filters their OBJ files: the check reads them
     // from this content's folder.
-    app::ServiceOptions wiring;
-    wiring.contentFolder = folder;
-    wiring.analytics = app::ServiceOptions::Analytics::Off;
-    wiring.physics = false;
-    const std::unique_ptr<app::Services> services = app::buildServices(wiring);
+    const std::unique_ptr<app::Services> services = app::buildServices(app::checkContentServiceOptions(folder));
     engine::ContentCheck check = engine::checkContent(folder);
     for (const engine::ContentError& error : check.errors) std::printf("%s\n", error.text().c_str());
     if (!check.ok()) {
@@ -106,11 +102,7 @@ private:
 int run(const app::CommandLine& options) {
     engine::DataFolder dataFolder = engine::resolveDataFolder(options.dataDir);
     if (!dataFolder.ok()) engine::log::warning("Data folder unavailable: " + dataFolder.error);
-    app::ServiceOptions wiring;
-    wiring.dataFolder = dataFolder.path;  // the save file, preferences and analytics live there
-    wiring.contentFolder = options.contentDir;
-    wiring.audio = app::ServiceOptions::Audio::Device;
-    const std::unique_ptr<app::Services> services = app::buildServices(wiring);
+    const std::unique_ptr<app::Services> services = app::buildServices(app::serviceOptionsFor(options, dataFolder.path));
     engine::Engine& engine = services->engine();
     engine::Input& input = services->input();
 
