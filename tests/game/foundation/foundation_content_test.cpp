@@ -13,9 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_types.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/ui_types.h"
 #include "game/foundation/animation_callback.h"
 #include "game/foundation/animation_event_action.h"
 #include "game/foundation/disappear_after.h"
@@ -34,12 +32,9 @@ namespace {
 
 struct Content {
     TestWorld world;
-    engine::TypeRegistry types;
+    engine::TypeRegistry& types = world.services().types();  // every module's, from the module table
 
     Content() {
-        engine::registerRenderTypes(types);
-        engine::registerUiTypes(types);
-        game::registerFoundationTypes(types);
         game::registerFoundationTypes(types);  // a second call changes nothing
     }
 
