@@ -81,6 +81,8 @@ Services::SaveFolderInstalled::SaveFolderInstalled(const std::optional<std::file
 
 Services::SaveFolderInstalled::~SaveFolderInstalled() { game::GameState::setDataFolder(previous); }
 
-std::unique_ptr<Services> buildServices(const ServiceOptions& options) { return std::make_unique<Services>(options); }
+std::unique_ptr<Services> buildServices(const ServiceOptions& options) {
+    return std::unique_ptr<Services>(new Services(options));
+}
 
 }  // namespace app

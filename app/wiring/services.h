@@ -54,9 +54,15 @@ struct ServiceOptions {
     std::optional<std::uint64_t> randomSeed;
 };
 
+class Services;
+
+// The one way to wire the game: the app calls it with its command line's choices
+// (app::serviceOptionsFor), the test world with null backends. Throws std::invalid_argument for
+// options that contradict each other.
+std::unique_ptr<Services> buildServices(const ServiceOptions& options);
+
 class Services {
 public:
-    explicit Services(const ServiceOptions& options);
     ~Services();
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
@@ -79,6 +85,9 @@ public:
     game::SoundClipLibrary& clips() { return clips_; }
 
 private:
+    friend std::unique_ptr<Services> buildServices(const ServiceOptions& options);
+    explicit Services(const ServiceOptions& options);
+
     // Declared in the order they are built; they go in the reverse order, the engine's systems
     // before the engine and the engine (with its scene) before the services its objects use.
     ServiceOptions options_;
@@ -111,9 +120,5 @@ private:
     std::unique_ptr<engine::AudioSystem> audioSystem_;
     std::unique_ptr<engine::PhysicsWorld> physics_;
 };
-
-// The one way to wire the game: the app calls it with its command line's choices, the test world
-// with null backends.
-std::unique_ptr<Services> buildServices(const ServiceOptions& options);
 
 }  // namespace app

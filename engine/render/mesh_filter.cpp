@@ -24,7 +24,7 @@ std::shared_ptr<Mesh> loadNamedMesh(const std::string& name, std::string& error)
         return nullptr;
     }
     static std::map<std::filesystem::path, std::shared_ptr<Mesh>> loaded;
-    const std::filesystem::path file = MeshFilter::meshFolderSlot().get() / relative;
+    const std::filesystem::path file = MeshFilter::meshFolder() / relative;
     if (auto known = loaded.find(file); known != loaded.end()) return known->second;
     MeshLoad load = ObjMeshLoader::load(file);
     if (!load.mesh) {

@@ -37,6 +37,7 @@ public:
 
     // Where OBJ files named in content are found: the services object installs the content's
     // meshes/ folder.
+    static const std::filesystem::path& meshFolder() { return meshFolderSlot().get(); }
     static ServiceSlot<const std::filesystem::path>& meshFolderSlot();
 
     template <typename F>

@@ -88,7 +88,7 @@ const Reach kReaches[] = {
      [](app::Services& s) { return static_cast<const void*>(&s.types()); }},
     {"sound clip library", [] { return static_cast<const void*>(&game::SoundClipLibrary::shared()); },
      [](app::Services& s) { return static_cast<const void*>(&s.clips()); }},
-    {"mesh folder", [] { return static_cast<const void*>(&engine::MeshFilter::meshFolderSlot().get()); }, nullptr},
+    {"mesh folder", [] { return static_cast<const void*>(&engine::MeshFilter::meshFolder()); }, nullptr},
     {"save data folder",
      [] {
          static std::filesystem::path read;
@@ -108,14 +108,15 @@ TEST(Services, EveryServiceIsInstalledWhileTheServicesLiveAndNamedWhenMissing) {
         options.dataFolder = data.path();
         options.contentFolder = data / "content";
         options.analytics = app::ServiceOptions::Analytics::Captured;
-        app::Services services(options);
+        const std::unique_ptr<app::Services> built = app::buildServices(options);
+        app::Services& services = *built;
         for (const Reach& r : kReaches) {
             const void* reached = r.reach();
             if (r.installed) {
                 EXPECT_EQ(reached, r.installed(services)) << r.service;
             }
         }
-        EXPECT_EQ(engine::MeshFilter::meshFolderSlot().get(), data / "content" / "meshes");
+        EXPECT_EQ(engine::MeshFilter::meshFolder(), data / "content" / "meshes");
         EXPECT_EQ(services.clips().folder(), data / "content" / "sounds");
         EXPECT_NE(services.physics(), nullptr);
         EXPECT_NE(services.silentAudio(), nullptr);
@@ -139,7 +140,7 @@ TEST(Services, ANestedWiringPutsBackTheOneBefore) {
     EXPECT_EQ(&engine::TypeRegistry::global(), &outer.services().types());
     EXPECT_EQ(&game::SoundClipLibrary::shared(), &outer.services().clips());
     EXPECT_EQ(outer.physics(), nullptr);
-    EXPECT_DEATH(engine::MeshFilter::meshFolderSlot().get(), "no mesh folder is installed");
+    EXPECT_DEATH(engine::MeshFilter::meshFolder(), "no mesh folder is installed");
 }
 
 TEST(Services, AnalyticsToAFileNeedADataFolder) {
