@@ -126,7 +126,7 @@ void setAnalytics(AnalyticsSink* sink);
 bool analyticsEnabled();
 void setAnalyticsEnabled(bool enabled);
 
-// Installs a sink for the lifetime of a scope and then restores the previous one (tests).
+// Installs a sink for a scope, then restores the one before (the services object).
 class ScopedAnalytics {
 public:
     explicit ScopedAnalytics(AnalyticsSink& sink);

@@ -61,7 +61,7 @@ Preferences& preferences();
 // Installs `store` (not owned; nullptr uninstalls).
 void setPreferences(Preferences* store);
 
-// Installs a store for the lifetime of a scope and then restores the previous one (tests).
+// Installs a store for a scope, then restores the one before (the services object).
 class ScopedPreferences {
 public:
     explicit ScopedPreferences(Preferences& store);
