@@ -9,47 +9,26 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_services.h"
 #include "app/command_line.h"
 #include "app/content_folder.h"
-#include "app/content_types.h"
 #include "app/output_folder.h"
 #include "app/run_report.h"
 #include "app/save_tool.h"
 #include "app/session_input.h"
 #include "app/state_digest.h"
-#include "game/state/game_state.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/check_content.h"
 #include "engine/assets/scene_manager.h"
-#include "engine/assets/type_registry.h"
-#include "engine/audio/audio_system.h"
-#include "engine/backends/null/null_audio.h"
-#include "engine/backends/openal/openal_audio.h"
 #include "engine/backends/sdl_gl/gl_renderer.h"
 #include "engine/backends/sdl_gl/gl_window.h"
 #include "engine/backends/sdl_gl/png_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
-#include "engine/physics/physics_types.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/analytics.h"
 #include "engine/platform/data_folder.h"
-#include "engine/platform/preferences.h"
-#include "engine/render/mesh_filter.h"
 #include "engine/render/screen.h"
-#include "engine/animation/animation_types.h"
-#include "engine/render/render_types.h"
-#include "engine/ui/ui_types.h"
-#include "game/audio/audio_types.h"
-#include "game/audio/sound_clip_library.h"
-#include "game/camera/camera_types.h"
-#include "game/foundation/foundation_types.h"
-#include "game/physics/physics_types.h"
-#include "game/player/player_types.h"
-#include "game/state/state_types.h"
 
 namespace {
 
@@ -69,10 +48,9 @@ std::string outputProblems(const app::CommandLine& options) {
 
 // `kestrel check-content [DIR]`: every error on its own line, then a summary; fails on any error.
 int checkContent(const std::string& folder) {
-    app::registerContentTypes(engine::TypeRegistry::global());
-    // Sound assets name their clips by file: the check reads them from this content's folder.
-    game::SoundClipLibrary::shared().setFolder(folder + "/sounds");
-    engine::MeshFilter::setMeshFolder(folder + "/meshes");
+    // Sound assets name their clips by file and mesh filters their OBJ files: the check reads them
+    // from this content's folder.
+    const std::unique_ptr<app::Services> services = app::buildServices(app::checkContentServiceOptions(folder));
     engine::ContentCheck check = engine::checkContent(folder);
     for (const engine::ContentError& error : check.errors) std::printf("%s\n", error.text().c_str());
     if (!check.ok()) {
@@ -119,33 +97,14 @@ int run(const app::CommandLine& options) {
     }
     app::LogCounter logCounter;
     engine::DataFolder dataFolder = engine::resolveDataFolder(options.dataDir);
-    game::GameState::setDataFolder(dataFolder.path);  // the save file lives there
     if (!dataFolder.ok()) engine::log::warning("Data folder unavailable: " + dataFolder.error);
-    engine::Preferences preferences(dataFolder.path);
-    engine::JsonLinesAnalytics analytics(dataFolder.path);
-    engine::setAnalytics(&analytics);
-
-    engine::Engine engine;
-    engine::Input input;
-    engine::InputSystem inputSystem(input);
-    engine::setInput(&input);
-    engine.addSystem(&inputSystem);
-    // Bodies, colliders and triggers simulate only with a world; it joins the frame itself and
-    // must exist before the scene's colliders are enabled.
-    engine::PhysicsWorld physics(engine);
-    // Sound: the device, or silence (said once in the log) where there is none. Headless runs are
-    // silent unless --audio asks for the device.
-    std::unique_ptr<engine::AudioBackend> audioBackend =
-        options.headless && !options.audio ? std::make_unique<engine::NullAudio>() : engine::createAudioBackend();
-    engine::AudioSystem audioSystem(engine, *audioBackend);
-    engine.addSystem(&audioSystem);
-    game::SoundClipLibrary::shared().setFolder(options.contentDir + "/sounds");
-    engine::MeshFilter::setMeshFolder(options.contentDir + "/meshes");
+    const std::unique_ptr<app::Services> services = app::buildServices(app::serviceOptionsFor(options, dataFolder.path));
+    engine::Engine& engine = services->engine();
+    engine::Input& input = services->input();
 
     // --scene NAME: the content's scene, through the scene manager (which stays the engine's loader).
     const std::string sceneName = options.scene.value_or(kDefaultScene);
-    app::registerContentTypes(engine::TypeRegistry::global());
-    auto database = std::make_unique<engine::AssetDatabase>(options.contentDir);
+    auto database = std::make_unique<engine::AssetDatabase>(options.contentDir, services->types());
     auto scenes = std::make_unique<engine::SceneManager>(engine, *database);
     engine.loadScene(sceneName);
     if (!engine.loadPendingScene()) {
@@ -223,8 +182,6 @@ int run(const app::CommandLine& options) {
         std::fprintf(stderr, "kestrel: the report was not written: %s\n", writeError.c_str());
         status = 1;
     }
-    engine::setInput(nullptr);
-    engine::setAnalytics(nullptr);
     return status;
 }
 

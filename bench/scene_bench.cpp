@@ -8,21 +8,13 @@
 #include <string>
 
 #include "app/content_folder.h"
-#include "app/content_types.h"
+#include "app/wiring/services.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/scene_manager.h"
-#include "engine/assets/type_registry.h"
-#include "engine/audio/audio_system.h"
-#include "engine/backends/null/null_audio.h"
 #include "engine/backends/sdl_gl/gl_renderer.h"
 #include "engine/backends/sdl_gl/gl_window.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
-#include "engine/input/input_system.h"
-#include "engine/physics/physics_world.h"
-#include "engine/render/mesh_filter.h"
-#include "game/audio/sound_clip_library.h"
 
 namespace {
 
@@ -32,26 +24,19 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 struct DemoLevel {
     std::string content = app::findContentFolder({});
     engine::log::Capture quiet{true};
-    engine::Engine engine;
-    engine::Input input;
-    engine::InputSystem inputSystem{input};
-    engine::PhysicsWorld physics{engine};
-    engine::NullAudio audio;
-    engine::AudioSystem audioSystem{engine, audio};
-    engine::TypeRegistry types;
-    std::unique_ptr<engine::AssetDatabase> database;
+    std::unique_ptr<app::Services> services = app::buildServices(options(content));
+    engine::Engine& engine = services->engine();
+    std::unique_ptr<engine::AssetDatabase> database =
+        std::make_unique<engine::AssetDatabase>(content, services->types());
     std::unique_ptr<engine::SceneManager> scenes;
 
-    DemoLevel() {
-        engine::setInput(&input);
-        engine.addSystem(&inputSystem);
-        engine.addSystem(&audioSystem);
-        app::registerContentTypes(types);
-        game::SoundClipLibrary::shared().setFolder(content + "/sounds");
-        engine::MeshFilter::setMeshFolder(content + "/meshes");
-        database = std::make_unique<engine::AssetDatabase>(content, types);
+    static app::ServiceOptions options(const std::string& content) {
+        app::ServiceOptions wiring;
+        wiring.contentFolder = content;
+        wiring.audio = app::ServiceOptions::Audio::Silent;
+        wiring.analytics = app::ServiceOptions::Analytics::Off;
+        return wiring;
     }
-    ~DemoLevel() { engine::setInput(nullptr); }
 
     bool load() {
         scenes = std::make_unique<engine::SceneManager>(engine, *database);

@@ -1,16 +1,12 @@
 #pragma once
 // Registers the animation types for content: the Animator component and animator controller
-// assets (content/assets/animators/<id>.json). The app and the tests call it with the registry
-// they load with; clip events find their receivers through TypeRegistry::global().
-#include "engine/animation/animator.h"
-#include "engine/animation/animator_controller.h"
-#include "engine/assets/type_registry.h"
+// assets (content/assets/animators/<id>.json); listed in the module table
+// (app/wiring/module_table.cpp). Clip events find their receivers through TypeRegistry::global().
 
 namespace engine {
 
-inline void registerAnimationTypes(TypeRegistry& types) {
-    types.registerComponent<Animator>("Animator");
-    types.registerAsset<AnimatorController>("animators");
-}
+class TypeRegistry;
+
+void registerAnimationTypes(TypeRegistry& types);
 
 }  // namespace engine

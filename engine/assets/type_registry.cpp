@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/game_object.h"
+#include "engine/core/service_slot.h"
 
 namespace engine {
 
@@ -33,10 +34,18 @@ std::string ComponentType::operationNames() const {
     return names.empty() ? builtIn : names + ", " + builtIn;
 }
 
-TypeRegistry& TypeRegistry::global() {
-    static TypeRegistry registry;
-    return registry;
+namespace {
+
+ServiceSlot<TypeRegistry>& installedRegistry() {
+    static ServiceSlot<TypeRegistry> slot("type registry");
+    return slot;
 }
+
+}  // namespace
+
+TypeRegistry& TypeRegistry::global() { return installedRegistry().get(); }
+
+ServiceSlot<TypeRegistry>& TypeRegistry::globalSlot() { return installedRegistry(); }
 
 const ComponentType& TypeRegistry::add(ComponentType::Recipe recipe) {
     if (auto it = componentsByName_.find(recipe.name); it != componentsByName_.end()) {

@@ -21,6 +21,7 @@
 #include "engine/assets/fields.h"
 #include "engine/core/component.h"
 #include "engine/core/hooks.h"
+#include "engine/core/service_slot.h"
 
 namespace engine {
 
@@ -104,8 +105,10 @@ public:
     TypeRegistry(const TypeRegistry&) = delete;
     TypeRegistry& operator=(const TypeRegistry&) = delete;
 
-    // The registry the game uses.
+    // The registry the game uses, installed by the services object (filled from the module table);
+    // reading it before stops the program naming "type registry".
     static TypeRegistry& global();
+    static ServiceSlot<TypeRegistry>& globalSlot();
 
     template <typename T>
     const ComponentType& registerComponent(std::string name) {

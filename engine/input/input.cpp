@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/service_slot.h"
 
 namespace engine {
 namespace {
@@ -293,8 +294,8 @@ float Input::getAxisRaw(std::string_view axisName) const {
 }
 
 Input& input() {
-    static Input fallback;
-    return current() ? *current() : fallback;
+    if (!current()) missingService("input");
+    return *current();
 }
 
 void setInput(Input* installed) { current() = installed; }

@@ -162,13 +162,13 @@ private:
     int screenHeight_ = kDefaultScreenHeight;
 };
 
-// The process-wide input the game reads. Until the engine installs its own it is an Input
-// without a source (nothing pressed, default screen size).
+// The process-wide input the game reads, installed by the services object; reading it before
+// stops the program naming "input".
 Input& input();
-// Installs `current` (not owned; nullptr brings back the default).
+// Installs `current` (not owned; nullptr uninstalls).
 void setInput(Input* current);
 
-// Installs an Input for the lifetime of a scope and then restores the previous one (tests).
+// Installs an Input for a scope, then restores the one before (the services object).
 class ScopedInput {
 public:
     explicit ScopedInput(Input& current);

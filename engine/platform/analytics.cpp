@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/service_slot.h"
 #include "engine/platform/files.h"
 
 namespace engine {
@@ -204,7 +205,9 @@ void JsonLinesAnalytics::appendLine(const std::string& text) {
 AnalyticsSink& analytics() {
     static NullAnalytics nullSink;
     const CurrentSink& state = current();
-    return state.enabled && state.sink ? *state.sink : nullSink;
+    if (!state.enabled) return nullSink;
+    if (!state.sink) missingService("analytics");
+    return *state.sink;
 }
 
 void setAnalytics(AnalyticsSink* sink) { current().sink = sink; }

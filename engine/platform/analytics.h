@@ -118,15 +118,15 @@ private:
     bool lineCut_ = false;  // a write stopped part-way through a line
 };
 
-// The sink the game sends to: the installed one, or a null sink while none is installed or
-// sending is switched off.
+// The sink the game sends to: the one the services object installed, or a null sink while sending
+// is switched off. Sending before a sink is installed stops the program naming "analytics".
 AnalyticsSink& analytics();
-// Installs `sink` (not owned; nullptr brings back the null sink).
+// Installs `sink` (not owned; nullptr uninstalls).
 void setAnalytics(AnalyticsSink* sink);
 bool analyticsEnabled();
 void setAnalyticsEnabled(bool enabled);
 
-// Installs a sink for the lifetime of a scope and then restores the previous one (tests).
+// Installs a sink for a scope, then restores the one before (the services object).
 class ScopedAnalytics {
 public:
     explicit ScopedAnalytics(AnalyticsSink& sink);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/service_slot.h"
 #include "engine/platform/files.h"
 
 namespace engine {
@@ -155,8 +156,8 @@ bool Preferences::save() {
 }
 
 Preferences& preferences() {
-    static Preferences memoryOnly;
-    return current() ? *current() : memoryOnly;
+    if (!current()) missingService("preferences");
+    return *current();
 }
 
 void setPreferences(Preferences* store) { current() = store; }

@@ -55,13 +55,13 @@ private:
     bool saveFailureReported_ = false;
 };
 
-// The process-wide store the game reads its switches from. Until the application installs the
-// real one it is a memory-only store.
+// The process-wide store the game reads its switches from, installed by the services object;
+// reading it before stops the program naming "preferences".
 Preferences& preferences();
-// Installs `store` (not owned; nullptr brings back the memory-only default).
+// Installs `store` (not owned; nullptr uninstalls).
 void setPreferences(Preferences* store);
 
-// Installs a store for the lifetime of a scope and then restores the previous one (tests).
+// Installs a store for a scope, then restores the one before (the services object).
 class ScopedPreferences {
 public:
     explicit ScopedPreferences(Preferences& store);

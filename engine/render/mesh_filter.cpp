@@ -13,10 +13,6 @@
 namespace engine {
 namespace {
 
-std::filesystem::path& meshFolder() {
-    static std::filesystem::path folder = "content/meshes";
-    return folder;
-}
 
 // Each file is read once; every filter naming it shares the mesh.
 std::shared_ptr<Mesh> loadNamedMesh(const std::string& name, std::string& error) {
@@ -31,11 +27,11 @@ std::shared_ptr<Mesh> loadNamedMesh(const std::string& name, std::string& error)
         return nullptr;
     }
     static std::map<std::filesystem::path, std::shared_ptr<Mesh>> loaded;
-    const std::filesystem::path file = meshFolder() / relative;
+    const std::filesystem::path file = MeshFilter::meshFolder() / relative;
     if (auto known = loaded.find(file); known != loaded.end()) return known->second;
     std::error_code missing;
     if (!std::filesystem::is_regular_file(file, missing)) {
-        error = "no mesh file " + quoteValue(name) + " in the mesh folder (" + meshFolder().generic_string() + ")";
+        error = "no mesh file " + quoteValue(name) + " in the mesh folder (" + MeshFilter::meshFolder().generic_string() + ")";
         return nullptr;
     }
     MeshLoad load = ObjMeshLoader::load(file);
@@ -54,7 +50,10 @@ void MeshFilter::checkMeshName(const std::string& name, ReadContext& context) {
     if (!name.empty() && !loadNamedMesh(name, error)) context.error(error);
 }
 
-void MeshFilter::setMeshFolder(std::filesystem::path folder) { meshFolder() = std::move(folder); }
+ServiceSlot<const std::filesystem::path>& MeshFilter::meshFolderSlot() {
+    static ServiceSlot<const std::filesystem::path> slot("mesh folder");
+    return slot;
+}
 
 void MeshFilter::awake() {
     if (mesh_ || meshName_.empty()) return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/service_slot.h"
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -36,8 +37,10 @@ public:
     const std::string& meshName() const { return meshName_; }
     void awake() override;
 
-    // Where OBJ files named in content are found (the app points it at content/meshes).
-    static void setMeshFolder(std::filesystem::path folder);
+    // Where OBJ files named in content are found: the services object installs the content's
+    // meshes/ folder.
+    static const std::filesystem::path& meshFolder() { return meshFolderSlot().get(); }
+    static ServiceSlot<const std::filesystem::path>& meshFolderSlot();
 
     // Reports to `context` why content can't name `name` (loading the file it names, once).
     static void checkMeshName(const std::string& name, ReadContext& context);

@@ -1,33 +1,11 @@
 #pragma once
-// Registers the interface components under their type names for content. The app and the tests
-// call it with the registry they load with. Header-only on purpose: only callers need the loader.
-#include "engine/assets/type_registry.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/horizontal_layout_group.h"
-#include "engine/ui/image.h"
-#include "engine/ui/raw_image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
-#include "engine/ui/vertical_layout_group.h"
-#include "engine/ui/world_label.h"
+// Registers the interface components under their type names for content; listed in the module
+// table (app/wiring/module_table.cpp).
 
 namespace engine {
 
-inline void registerUiTypes(TypeRegistry& types) {
-    types.registerComponent<Canvas>("Canvas");
-    types.registerComponent<RectTransform>("RectTransform");
-    types.registerComponent<CanvasGroup>("CanvasGroup");
-    types.registerComponent<Image>("Image");
-    types.registerComponent<RawImage>("RawImage");
-    types.registerComponent<Text>("Text");
-    types.registerComponent<Button>("Button");
-    types.registerComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup");
-    types.registerComponent<VerticalLayoutGroup>("VerticalLayoutGroup");
-    types.registerComponent<EventSystem>("EventSystem");
-    types.registerComponent<WorldLabel>("WorldLabel");
-}
+class TypeRegistry;
+
+void registerUiTypes(TypeRegistry& types);
 
 }  // namespace engine

@@ -7,9 +7,9 @@
 
 namespace game {
 
-SoundClipLibrary& SoundClipLibrary::shared() {
-    static SoundClipLibrary library;
-    return library;
+engine::ServiceSlot<SoundClipLibrary>& SoundClipLibrary::sharedSlot() {
+    static engine::ServiceSlot<SoundClipLibrary> slot("sound clip library");
+    return slot;
 }
 
 const engine::AudioClip* SoundClipLibrary::add(std::unique_ptr<engine::AudioClip> clip) {

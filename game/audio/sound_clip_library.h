@@ -2,9 +2,8 @@
 // SoundClipLibrary: the audio clips content names. A sound asset names a clip by its file in the
 // sound folder (content/sounds), without the extension: "sword_swing" is sword_swing.ogg (or
 // .wav), "ui/click" is ui/click.ogg. Each file is decoded once, on first use, and kept for the
-// process, like every asset. Clips made in code can be added under their own names.
-//
-// The application points the library at its content's sound folder at start-up.
+// services object's life, like every asset. Clips made in code can be added under their own
+// names. The services object points the library at its content's sound folder.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,13 +11,15 @@
 #include <string_view>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/service_slot.h"
 
 namespace game {
 
 class SoundClipLibrary {
 public:
-    // The library the game's content uses.
-    static SoundClipLibrary& shared();
+    // The library the game's content uses, installed by the services object.
+    static SoundClipLibrary& shared() { return sharedSlot().get(); }
+    static engine::ServiceSlot<SoundClipLibrary>& sharedSlot();
 
     // Where named clips are read from. Clips already read stay (sources may be playing them).
     void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }

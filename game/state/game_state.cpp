@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/service_slot.h"
 #include "engine/platform/analytics.h"
-#include "engine/platform/data_folder.h"
 #include "engine/platform/files.h"
 #include "game/state/analyse.h"
 #include "game/state/game_state_player.h"
@@ -59,11 +59,13 @@ bool keepUnreadable(const std::filesystem::path& path, bool logFailure = true) {
 GameState::GameState() = default;
 GameState::~GameState() = default;
 
-void GameState::setDataFolder(std::optional<std::filesystem::path> folder) { shared().dataFolder = std::move(folder); }
+std::optional<std::filesystem::path> GameState::setDataFolder(std::optional<std::filesystem::path> folder) {
+    return std::exchange(shared().dataFolder, std::move(folder));
+}
 
 std::filesystem::path GameState::dataFolder() {
     SharedProgress& progress = shared();
-    if (!progress.dataFolder) progress.dataFolder = engine::resolveDataFolder(std::nullopt).path;
+    if (!progress.dataFolder) engine::missingService("save data folder");
     return *progress.dataFolder;
 }
 

@@ -78,10 +78,10 @@ public:
 
     static void declareFields(engine::Fields<GameState>& f);
 
-    // The folder the save file lives in, for the whole process: the one set here (the command
-    // line's data folder; a temporary folder in tests), else the platform's data folder
-    // (engine::resolveDataFolder), found at first use. nullopt goes back to the platform's.
-    static void setDataFolder(std::optional<std::filesystem::path> folder);
+    // The folder the save file lives in, for the whole process, set by the services object (the
+    // command line's data folder; a temporary folder in tests). Reading or writing the save file
+    // while none is set stops the program naming "save data folder". Answers the folder before.
+    static std::optional<std::filesystem::path> setDataFolder(std::optional<std::filesystem::path> folder);
     static std::filesystem::path dataFolder();
     // Whether the shared record has been read (or set) in this run.
     static bool hasCurrentSaveData();

@@ -2,7 +2,6 @@
 // scene the game loads by name loads.
 #include <gtest/gtest.h>
 
-#include "app/content_types.h"
 #include "engine/assets/check_content.h"
 #include "tests/scenarios/scenario_content.h"
 
@@ -10,10 +9,8 @@ namespace scenario_test {
 namespace {
 
 TEST(GameContent, EveryFileIsSoundAndEverySceneTheGameLoadsLoads) {
-    ContentWorld content;  // registers the types and points the sound folder at content/sounds
-    engine::TypeRegistry types;
-    app::registerContentTypes(types);
-    const engine::ContentCheck check = engine::checkContent(contentFolder(), types);
+    ContentWorld content;  // the game's wiring: every module's types, the sound and mesh folders
+    const engine::ContentCheck check = engine::checkContent(contentFolder(), content.world().services().types());
     for (const engine::ContentError& error : check.errors) ADD_FAILURE() << error.text();
     EXPECT_GT(check.assets, 0);
 

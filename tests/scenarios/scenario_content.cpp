@@ -1,25 +1,16 @@
 #include "tests/scenarios/scenario_content.h"
 
-#include <cstdlib>
-
-#include "app/content_types.h"
 #include "engine/render/screen.h"
-#include "game/audio/sound_clip_library.h"
 
 namespace scenario_test {
 
-std::filesystem::path contentFolder() {
-    const char* source = std::getenv("KESTREL_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "content";
-}
+std::filesystem::path contentFolder() { return testing_support::sourceContentFolder(); }
 
 ContentWorld::ContentWorld() {
-    app::registerContentTypes(types_);
-    game::SoundClipLibrary::shared().setFolder(contentFolder() / "sounds");
     // The screen the scripted touches are given in, for the input and for camera rays alike.
     engine::Screen::setSize(1920, 1080);
     world_.script().screenSize(0, 1920, 1080);
-    database_ = std::make_unique<engine::AssetDatabase>(contentFolder(), types_);
+    database_ = std::make_unique<engine::AssetDatabase>(contentFolder(), world_.services().types());
     scenes_ = std::make_unique<engine::SceneManager>(world_.engine(), *database_);
 }
 

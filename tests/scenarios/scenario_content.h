@@ -1,6 +1,6 @@
 #pragma once
-// The game's real content for scenario tests: every module's types registered as the app does,
-// the sound folder pointed at content/sounds, and a scene loaded by name into a test world.
+// The game's real content for scenario tests: a test world wired as the app is (every module's
+// types, content/sounds and content/meshes), and a scene loaded by name into it.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,8 +33,7 @@ public:
     engine::GameObject* find(const std::string& name) { return world_.scene().find(name, true); }
 
 private:
-    engine::TypeRegistry types_;
-    testing_support::TestWorld world_{testing_support::TestWorld::withPhysics};
+    testing_support::TestWorld world_{testing_support::TestWorld::withContent()};
     std::unique_ptr<engine::AssetDatabase> database_;
     std::unique_ptr<engine::SceneManager> scenes_;
 };

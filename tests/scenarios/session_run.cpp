@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "app/command_line.h"
-#include "app/content_types.h"
 #include "app/session_input.h"
 #include "engine/assets/type_registry.h"
 #include "engine/input/input_recorder.h"
@@ -17,10 +16,6 @@ namespace scenario_test {
 
 SessionResult playDemoLevel(ContentWorld& content, engine::InputSource* source, const std::vector<float>& steps,
                             const std::function<void(int)>& beforeFrame) {
-    // Clip events find their operations in the global registry, as in the app; the content
-    // world fills only its own, so without this the boy's step events would be logged as unknown.
-    static const bool registered = (app::registerContentTypes(engine::TypeRegistry::global()), true);
-    (void)registered;
     game::GameState::dropCurrentSaveData();
     engine::InputRecorder recorder(source);
     content.world().input().setSource(&recorder);

@@ -1,32 +1,62 @@
 #include "tests/support/test_world.h"
 
-#include "engine/math/random.h"
+#include <cstdlib>
 
 namespace testing_support {
 
-TestWorld::TestWorld(uint64_t seed, float frameTime) : frameTime_(frameTime) {
-    engine::sharedRandom().seed(seed);
-    engine_.addSystem(&inputSystem_);
-    engine_.addSystem(&audioSystem_);
+std::filesystem::path sourceContentFolder() {
+    const char* source = std::getenv("KESTREL_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "content";
 }
 
-TestWorld::TestWorld(WithPhysics, uint64_t seed, float frameTime) : TestWorld(seed, frameTime) {
-    physics_ = std::make_unique<engine::PhysicsWorld>(engine_);  // joins the engine's frame itself
+namespace {
+
+TestWorld::Options plain(bool physics, uint64_t seed, float frameTime) {
+    TestWorld::Options options;
+    options.physics = physics;
+    options.seed = seed;
+    options.frameTime = frameTime;
+    return options;
+}
+
+}  // namespace
+
+TestWorld::TestWorld(uint64_t seed, float frameTime) : TestWorld(plain(false, seed, frameTime)) {}
+
+TestWorld::TestWorld(WithPhysics, uint64_t seed, float frameTime) : TestWorld(plain(true, seed, frameTime)) {}
+
+TestWorld::TestWorld(const Options& options) : frameTime_(options.frameTime) {
+    app::ServiceOptions wiring;
+    wiring.dataFolder = options.dataFolder;
+    wiring.contentFolder = options.contentFolder;
+    wiring.audio = app::ServiceOptions::Audio::Silent;
+    wiring.analytics = app::ServiceOptions::Analytics::Captured;
+    wiring.physics = options.physics;
+    wiring.randomSeed = options.seed;
+    services_ = app::buildServices(wiring);
+    services_->input().setSource(&script_);
 }
 
 TestWorld::~TestWorld() = default;
 
+TestWorld::Options TestWorld::withContent() {
+    Options options;
+    options.physics = true;
+    options.contentFolder = sourceContentFolder();
+    return options;
+}
+
 engine::GameObject* TestWorld::create(const std::string& name, engine::GameObject* parent) {
-    return engine_.scene().createObject(name, parent ? &parent->transform() : nullptr);
+    return engine().scene().createObject(name, parent ? &parent->transform() : nullptr);
 }
 
 void TestWorld::step(int frames) {
-    for (int i = 0; i < frames; ++i) engine_.runFrame(frameTime_);
+    for (int i = 0; i < frames; ++i) engine().runFrame(frameTime_);
 }
 
 void TestWorld::runFor(double seconds) {
-    const double end = engine_.time().unscaledTime + seconds - 1e-9;
-    while (engine_.time().unscaledTime < end) engine_.runFrame(frameTime_);
+    const double end = engine().time().unscaledTime + seconds - 1e-9;
+    while (engine().time().unscaledTime < end) engine().runFrame(frameTime_);
 }
 
 }  // namespace testing_support

@@ -1,18 +1,20 @@
 #pragma once
-// The headless test world: an engine with null backends, a fixed frame time, a seeded random
-// source, scripted input, silent sound that records what played, preferences kept in memory,
-// and captured log lines and analytics; with physics, a physics world as well.
-// Tests step frames and read the state afterwards.
+// The headless test world: the game's own wiring (app::buildServices) with null backends, a fixed
+// frame time, a seeded random source, scripted input, silent sound that records what played,
+// preferences kept in memory (or in a data folder when given), and captured log lines and
+// analytics; with physics, a physics world as well. Tests step frames and read the state afterwards.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/wiring/services.h"
 #include "engine/audio/audio_system.h"
 #include "engine/backends/null/null_audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/analytics.h"
@@ -20,9 +22,23 @@
 
 namespace testing_support {
 
+// content/ of the source tree (the tests run with KESTREL_SOURCE_DIR set, else from the root).
+std::filesystem::path sourceContentFolder();
+
 class TestWorld {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    struct Options {
+        bool physics = false;
+        // Named sounds and OBJ meshes are read from here (sourceContentFolder() for the game's own).
+        std::optional<std::filesystem::path> contentFolder;
+        // The save file and "preferences.json" live here; without one preferences stay in memory
+        // and there is no save file.
+        std::optional<std::filesystem::path> dataFolder;
+        uint64_t seed = 12345;
+        float frameTime = kFrameTime;
+    };
 
     // Asks for a physics world: TestWorld world(TestWorld::withPhysics);
     struct WithPhysics {};
@@ -31,20 +47,25 @@ public:
     explicit TestWorld(uint64_t seed = 12345, float frameTime = kFrameTime);
     // A world whose fixed steps also simulate bodies, colliders and triggers.
     explicit TestWorld(WithPhysics, uint64_t seed = 12345, float frameTime = kFrameTime);
+    explicit TestWorld(const Options& options);
+    // Physics, and the game's own content folder.
+    static Options withContent();
     ~TestWorld();
 
-    engine::Engine& engine() { return engine_; }
-    engine::Scene& scene() { return engine_.scene(); }
-    const engine::Time& time() const { return engine_.time(); }
+    // What the world was built from: the same services object the app builds.
+    app::Services& services() { return *services_; }
+    engine::Engine& engine() { return services_->engine(); }
+    engine::Scene& scene() { return engine().scene(); }
+    const engine::Time& time() const { return services_->engine().time(); }
     engine::log::Capture& log() { return log_; }
-    engine::CapturingAnalytics& analytics() { return analytics_; }
+    engine::CapturingAnalytics& analytics() { return *services_->capturedAnalytics(); }
     engine::ScriptedInput& script() { return script_; }
-    engine::Input& input() { return input_; }
-    engine::Preferences& preferences() { return preferences_; }
-    engine::NullAudio& audio() { return audio_; }
-    engine::AudioSystem& audioSystem() { return audioSystem_; }
+    engine::Input& input() { return services_->input(); }
+    engine::Preferences& preferences() { return services_->preferences(); }
+    engine::NullAudio& audio() { return *services_->silentAudio(); }
+    engine::AudioSystem& audioSystem() { return services_->audioSystem(); }
     // The physics world, or nullptr for a world made without one.
-    engine::PhysicsWorld* physics() { return physics_.get(); }
+    engine::PhysicsWorld* physics() { return services_->physics(); }
 
     engine::GameObject* create(const std::string& name, engine::GameObject* parent = nullptr);
 
@@ -55,19 +76,8 @@ public:
 private:
     float frameTime_;
     engine::log::Capture log_{true};
-    engine::CapturingAnalytics analytics_;
-    engine::ScopedAnalytics analyticsScope_{analytics_};
-    engine::Preferences preferences_;
-    engine::ScopedPreferences preferencesScope_{preferences_};
     engine::ScriptedInput script_;
-    engine::Input input_{&script_};
-    engine::ScopedInput inputScope_{input_};
-    engine::Engine engine_;
-    engine::InputSystem inputSystem_{input_};
-    engine::NullAudio audio_;
-    engine::AudioSystem audioSystem_{engine_, audio_};
-    // After the engine, so it goes first, as the physics world requires.
-    std::unique_ptr<engine::PhysicsWorld> physics_;
+    std::unique_ptr<app::Services> services_;
 };
 
 }  // namespace testing_support

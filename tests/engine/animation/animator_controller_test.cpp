@@ -7,8 +7,11 @@
 #include <fstream>
 
 #include "engine/animation/animation_types.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/scene_manager.h"
+#include "engine/assets/type_registry.h"
 #include "tests/engine/animation/animator_test_support.h"
 
 using namespace animator_test;
@@ -28,7 +31,6 @@ public:
         std::filesystem::create_directories(root_);
         registerAnimationTypes(types);
         registerRecorder(types);
-        registerRecorder();
     }
     ~Content() {
         std::error_code error;
@@ -74,6 +76,7 @@ TEST(AnimatorControllerContent, LoadsFromJsonAndPlaysInAScene) {
         {"type": "Animator", "fields": {"controller": {"asset": "animators/hero"}, "speed": 2}}]}]})");
     engine::AssetDatabase database(content.root(), content.types);
     testing_support::TestWorld world;
+    registerRecorder();  // in the world's registry, where clip events look for receivers
     engine::SceneManager scenes(world.engine(), database);
 
     scenes.loadScene("Hall");

@@ -165,10 +165,10 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersAreLoggedOnceAndIgnored) {
 }
 
 TEST(AnimatorDeterminism, TheSameSessionTwiceEndsTheSame) {
-    registerRecorder();
     auto session = [] {
         Controller controller;
         testing_support::TestWorld world;
+        registerRecorder();
         controller.parameters = {{"Speed", Type::Float, {}}, {"Attack", Type::Trigger, {}}};
         controller.states = {state("Idle", 1.1f, true, {{0.3f, "footstep", ""}}), state("Walk", 0.7f, true, {{0.2f, "say", "w"}}),
                              state("Swing", 0.45f, false, {{0.3f, "say", "hit"}})};

@@ -6,6 +6,7 @@
 #include "engine/assets/blueprint.h"
 #include "engine/assets/check_content.h"
 #include "engine/assets/scene_manager.h"
+#include "engine/core/service_slot.h"
 #include "engine/render/mesh_filter.h"
 #include "tests/engine/assets/content_folder.h"
 #include "tests/engine/assets/content_types.h"
@@ -54,7 +55,8 @@ TEST(CheckContent, FindsWhatPlayWouldOtherwiseFind) {
     TypeRegistry types;
     registerContentTestTypes(types);
     types.registerComponent<MeshFilter>("MeshFilter");
-    MeshFilter::setMeshFolder(folder.root() / "meshes");
+    const std::filesystem::path meshFolderPath = folder.root() / "meshes";
+    ScopedService<const std::filesystem::path> meshFolder(MeshFilter::meshFolderSlot(), meshFolderPath);
     folder.write("meshes/tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     std::string deep = R"({"name": "Last"})";
     for (int i = 0; i < kMaximumObjectDepth; ++i) deep = R"({"name": "N", "children": [)" + deep + "]}";

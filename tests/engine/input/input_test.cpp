@@ -329,7 +329,7 @@ TEST(InputCurrent, TheCurrentInputCanBeSwappedForAScope) {
         engine::ScopedInput scope(mine);
         EXPECT_EQ(&engine::input(), &mine);
     }
-    EXPECT_NE(&engine::input(), &mine);
+    EXPECT_DEATH(engine::input(), "no input is installed");
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 #include "engine/assets/asset_database.h"
 #include "engine/assets/blueprint.h"
 #include "engine/assets/content_file.h"
+#include "engine/assets/type_registry.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "tests/support/test_world.h"
 
 using namespace engine;

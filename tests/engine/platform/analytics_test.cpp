@@ -128,7 +128,8 @@ TEST(CapturingAnalytics, RecordsEveryCallInOrder) {
 
 TEST(Analytics, CurrentSinkScopeAndSwitch) {
     engine::CapturingAnalytics capture;
-    engine::analytics().designEvent("before");  // the null sink swallows it
+    // Nothing is installed: sending is a wiring fault that names the missing service.
+    EXPECT_DEATH(engine::analytics().designEvent("before"), "no analytics is installed");
     {
         engine::ScopedAnalytics scope(capture);
         engine::analytics().designEvent("sent");
@@ -139,7 +140,10 @@ TEST(Analytics, CurrentSinkScopeAndSwitch) {
         engine::setAnalyticsEnabled(true);
         engine::analytics().designEvent("on again");
     }
-    engine::analytics().designEvent("after");
+    EXPECT_DEATH(engine::analytics().designEvent("after"), "no analytics is installed");
+    engine::setAnalyticsEnabled(false);
+    engine::analytics().designEvent("switched off");  // dropped, installed or not
+    engine::setAnalyticsEnabled(true);
 
     ASSERT_EQ(capture.records().size(), 2u);
     EXPECT_EQ(capture.records()[0].name, "sent");

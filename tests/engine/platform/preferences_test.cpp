@@ -212,7 +212,7 @@ TEST(Preferences, TheCurrentStoreCanBeSwappedForAScope) {
         EXPECT_EQ(&engine::preferences(), &installed);
         EXPECT_EQ(engine::preferences().getInt("enable_sounds", 1), 0);
     }
-    EXPECT_NE(&engine::preferences(), &installed);
+    EXPECT_DEATH(engine::preferences(), "no preferences is installed");
 }
 
 }  // namespace

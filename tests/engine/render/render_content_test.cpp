@@ -10,10 +10,18 @@
 #include "engine/assets/blueprint.h"
 #include "engine/assets/content_file.h"
 #include "engine/assets/instantiate.h"
+#include "engine/assets/type_registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/post_process_layer.h"
+#include "engine/render/post_process_volume.h"
 #include "engine/render/primitive_mesh.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/render_types.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "tests/support/test_world.h"
 
 using namespace engine;
@@ -131,11 +139,9 @@ TEST(RenderContent, BadValuesAreReportedWithTheirField) {
 }
 
 TEST(RenderContent, MeshFiltersNameTheirMeshAndRenderersMayGiveAColour) {
-    TestWorld world;
+    TestWorld world(TestWorld::withContent());  // content/meshes holds crystal.obj
     TypeRegistry types;
     registerRenderTypes(types);
-    MeshFilter::setMeshFolder(std::filesystem::path(std::getenv("KESTREL_SOURCE_DIR") ? std::getenv("KESTREL_SOURCE_DIR") : ".") /
-                              "content/meshes");
     const ContentErrors errors = load(world, types, R"({"objects": [
         {"name": "Box", "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
                                        {"type": "MeshRenderer", "fields": {"color": [1, 0, 0, 1]}}]},
@@ -157,7 +163,6 @@ TEST(RenderContent, MeshReferencesAreCheckedLikeEveryOtherReference) {
     TypeRegistry types;
     registerRenderTypes(types);
     const std::filesystem::path source = std::getenv("KESTREL_SOURCE_DIR") ? std::getenv("KESTREL_SOURCE_DIR") : ".";
-    MeshFilter::setMeshFolder(source / "content/meshes");
     const std::string folder = (source / "content/meshes").generic_string();
     struct Case {
         const char* mesh;
@@ -173,7 +178,7 @@ TEST(RenderContent, MeshReferencesAreCheckedLikeEveryOtherReference) {
         {"crystals.obj", R"(no mesh file "crystals.obj" in the mesh folder ()" + folder + ")"},
     };
     for (const Case& c : cases) {
-        TestWorld world;
+        TestWorld world(TestWorld::withContent());  // the mesh folder is content/meshes
         const ContentErrors errors = load(world, types, R"({"objects": [
             {"name": "Gem", "components": [{"type": "MeshFilter", "fields": {"mesh": ")" + std::string(c.mesh) + R"("}}]}]})");
         if (c.error.empty()) {

@@ -6,8 +6,16 @@
 #include "engine/assets/asset_database.h"
 #include "engine/assets/blueprint.h"
 #include "engine/assets/content_file.h"
-#include "engine/render/render_types.h"
-#include "engine/ui/ui_types.h"
+#include "engine/assets/type_registry.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 using namespace engine;
@@ -16,9 +24,7 @@ using ui_test::expectNear;
 TEST(UiContent, AnInterfaceLoadsFromASceneFile) {
     Screen::setSize(1920, 1080);
     testing_support::TestWorld world;
-    TypeRegistry types;
-    registerRenderTypes(types);
-    registerUiTypes(types);
+    const TypeRegistry& types = world.services().types();
     AssetDatabase database("/nonexistent-content", types);
     ContentFile file = parseContent(R"({"objects": [
         {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},

@@ -9,10 +9,11 @@
 #include "engine/assets/blueprint.h"
 #include "engine/assets/content_file.h"
 #include "engine/assets/instantiate.h"
+#include "engine/assets/type_registry.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
-#include "engine/render/render_types.h"
-#include "engine/ui/ui_types.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas_group.h"
 #include "game/foundation/animation_callback.h"
 #include "game/foundation/animation_event_action.h"
 #include "game/foundation/disappear_after.h"
@@ -31,12 +32,9 @@ namespace {
 
 struct Content {
     TestWorld world;
-    engine::TypeRegistry types;
+    engine::TypeRegistry& types = world.services().types();  // every module's, from the module table
 
     Content() {
-        engine::registerRenderTypes(types);
-        engine::registerUiTypes(types);
-        game::registerFoundationTypes(types);
         game::registerFoundationTypes(types);  // a second call changes nothing
     }
 

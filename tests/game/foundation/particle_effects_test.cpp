@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/assets/asset_database.h"
+#include "engine/assets/type_registry.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"

@@ -12,14 +12,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_types.h"
 #include "engine/ui/world_label.h"
-#include "game/foundation/foundation_types.h"
 #include "game/foundation/scale_animation.h"
 #include "game/physics/damage_number.h"
 #include "game/physics/damage_number_panel.h"
 #include "game/physics/damageable.h"
-#include "game/physics/physics_types.h"
 #include "game/state/game_state.h"
 #include "game/state/weapon.h"
 #include "tests/game/physics/physics_fixture.h"
@@ -182,11 +179,7 @@ TEST_F(DamageNumberTest, AHitShowsANumberFromTheTemplateOnTheSharedPanelOnly) {
                                             "label": {"ref": "label"}, "scaleAnimation": {"ref": "grow"}}}
       ]
     })");
-    TypeRegistry types;
-    registerUiTypes(types);
-    game::registerFoundationTypes(types);
-    game::registerPhysicsTypes(types);
-    AssetDatabase database(folder.path() / "content", types);
+    AssetDatabase database(folder.path() / "content", world.services().types());  // every module's types
     const Template* numberTemplate = database.loadTemplate("ui/damage_number");
     ASSERT_NE(numberTemplate, nullptr);
 

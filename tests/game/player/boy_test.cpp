@@ -535,13 +535,13 @@ TEST(BoyPickups, AResourcePickupCountsAtLeastOneAtTheBoy) {
 TEST(BoyPickups, AWeaponBlueprintUnlocksItsWeapon) {
     const auto folder = std::filesystem::temp_directory_path() / ("kestrel-blueprint-" + std::to_string(::getpid()));
     game::GameState::dropCurrentSaveData();
-    game::GameState::setDataFolder(folder);
     {
         game::Weapon axe;
         axe.id = "axe";
         game::GameState state;
         state.weapons = {&axe};
         PickupWorld w;
+        game::GameState::setDataFolder(folder);  // over the world's wiring, which has no save folder
         game::PickupType blueprint;
         w.boy->weaponBlueprint = &blueprint;
         w.boy->gameState = &state;

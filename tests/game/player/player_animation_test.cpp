@@ -77,8 +77,7 @@ TEST(PlayerAnimationEvents, StateEntersAndLeavesBecomeEvents) {
 }
 
 TEST(PlayerAnimationEvents, ClipEventsAreDeliveredByName) {
-    game::registerPlayerTypes(engine::TypeRegistry::global());  // clip events find receivers by registered name
-    AnimationWorld w;
+    AnimationWorld w;  // its registry holds the player types: clip events find receivers by registered name
     Listener* l = w.listen();
     auto* animator = w.object->addComponent<engine::Animator>();
     w.animation->animator = animator;

@@ -1,0 +1,28 @@
+#include "engine/render/render_types.h"
+
+#include "engine/assets/type_registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/post_process_layer.h"
+#include "engine/render/post_process_volume.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/skinned_mesh_renderer.h"
+
+namespace engine {
+
+void registerRenderTypes(TypeRegistry& types) {
+    types.registerComponent<Camera>("Camera");
+    types.registerComponent<Light>("Light");
+    types.registerComponent<MeshFilter>("MeshFilter");
+    types.registerComponent<MeshRenderer>("MeshRenderer");
+    types.registerComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    types.registerComponent<RenderSettings>("RenderSettings");
+    types.registerComponent<ParticleSystem>("ParticleSystem");
+    types.registerComponent<PostProcessVolume>("PostProcessVolume");
+    types.registerComponent<PostProcessLayer>("PostProcessLayer");
+}
+
+}  // namespace engine
