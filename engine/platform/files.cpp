@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
-#include <system_error>
-
 #include <csignal>
+#include <cstring>
 #include <optional>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,11 +60,11 @@ int writeAll(int fd, const std::uint8_t* data, size_t size) {
     return 0;
 }
 
-// A name no other writer in this or another process picks at the same time.
-// The writer's process id is in the name, so that start-up can tell a temporary of a killed
-// writer from one still being written (removeStaleTemporaries).
 constexpr std::string_view kTemporaryMark = ".tmp.";
 
+// A name no other writer in this or another process picks at the same time. The writer's process
+// id is in it, so that start-up can tell a temporary of a killed writer from one still being
+// written (removeStaleTemporaries).
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
     static std::atomic<unsigned> counter{0};
     std::string name = "." + target.filename().string() + std::string(kTemporaryMark) + std::to_string(::getpid()) +
@@ -223,16 +222,16 @@ bool processRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 }  // namespace
 
 int removeStaleTemporaries(const std::filesystem::path& folder, std::chrono::seconds staleAge) {
-    std::error_code error;
-    std::filesystem::directory_iterator entries(folder, error);
-    if (error) return 0;
     const auto now = std::filesystem::file_time_type::clock::now();
     int removed = 0;
-    for (const std::filesystem::directory_entry& entry : entries) {
+    std::error_code walking;  // the error_code forms: nothing here throws
+    for (std::filesystem::directory_iterator it(folder, walking), end; !walking && it != end; it.increment(walking)) {
+        const std::filesystem::directory_entry& entry = *it;
         const std::optional<pid_t> writer = temporaryWriter(entry.path().filename().string());
         if (!writer) continue;
         // Only files: a link or a folder of that name is not ours.
-        if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+        std::error_code error;
+        if (entry.is_symlink(error) || !entry.is_regular_file(error)) continue;
         const auto written = entry.last_write_time(error);
         if (error) continue;
         const bool old = now - written > staleAge;

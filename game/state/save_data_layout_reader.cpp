@@ -71,8 +71,10 @@ constexpr std::size_t kKeptScratchInput = std::size_t{1} << 20;
 
 class LayoutReader {
 public:
-    LayoutReader(std::span<const std::uint8_t> bytes, Scratch& scratch)
+    // Fills `save`, a new record, in place.
+    LayoutReader(std::span<const std::uint8_t> bytes, Scratch& scratch, SaveData& save)
         : in_(bytes),
+          save_(save),
           pending_(scratch.pending),
           strings_(scratch.strings),
           defined_(scratch.defined),
@@ -82,7 +84,7 @@ public:
         idsOfASign_ = scratch.idsOfASign;
     }
 
-    SaveData run() {
+    void run() {
         bytes(save_layout::start());
         define(1);  // the root
         define(save_layout::kLibraryId);
@@ -100,7 +102,6 @@ public:
             if (array == secretsArrays_.end() || array->second != 0 || shared.size != 0) throw OffLayout{};
         }
         expect(code(RecordType::MessageEnd));
-        return std::move(save_);
     }
 
 private:
@@ -113,13 +114,18 @@ private:
         need(1);
         return in_[pos_++];
     }
-    std::int32_t i32() {
-        need(4);
+    // After need(): the next byte and the next four, unchecked.
+    std::uint8_t takeU8() { return in_[pos_++]; }
+    std::int32_t takeI32() {
         std::uint32_t value;
         std::memcpy(&value, in_.data() + pos_, 4);
         if constexpr (std::endian::native != std::endian::little) value = __builtin_bswap32(value);
         pos_ += 4;
         return static_cast<std::int32_t>(value);
+    }
+    std::int32_t i32() {
+        need(4);
+        return takeI32();
     }
     void expect(std::uint8_t byte) {
         if (u8() != byte) throw OffLayout{};
@@ -189,7 +195,8 @@ private:
         switch (u8()) {
             case code(RecordType::ObjectNull): out.reset(); return;
             case code(RecordType::BinaryObjectString): {
-                const std::int32_t id = i32();
+                need(5);  // the id and at least a byte of length
+                const std::int32_t id = takeI32();
                 const std::string_view value = text();
                 // The writer numbers texts in the order it writes them.
                 if (id <= 0 || (!strings_.empty() && id <= strings_.back().id)) throw OffLayout{};
@@ -259,13 +266,13 @@ private:
     // A class record's head, `id` given or (for value-type records) read: the class's full
     // metadata the first time, then a reference to it.
     void classHead(Class c, std::optional<std::int32_t> id) {
-        const std::uint8_t record = u8();
-        const std::int32_t own = i32();
+        need(9);  // the shortest head, ClassWithId: record, own id, metadata id
+        const std::uint8_t record = takeU8();
+        const std::int32_t own = takeI32();
         if (id ? own != *id : own >= 0) throw OffLayout{};
         if (!id) define(own);
         if (record == code(RecordType::ClassWithId)) {
-            if (metadataIds_[c] == 0) throw OffLayout{};
-            expect32(metadataIds_[c]);
+            if (metadataIds_[c] == 0 || takeI32() != metadataIds_[c]) throw OffLayout{};
             return;
         }
         const RecordType full =
@@ -412,7 +419,7 @@ private:
 
     std::span<const std::uint8_t> in_;
     std::size_t pos_ = 0;
-    SaveData save_;
+    SaveData& save_;
     std::vector<Pending>& pending_;
     std::vector<KnownString>& strings_;
     std::vector<std::uint64_t>& defined_;
@@ -426,17 +433,25 @@ private:
 
 }  // namespace
 
-std::optional<SaveData> readSaveDataLayout(std::span<const std::uint8_t> bytes) {
+bool readSaveDataLayout(std::span<const std::uint8_t> bytes, SaveData& save) {
     try {
         if (bytes.size() > kKeptScratchInput) {
             Scratch own;
-            return LayoutReader(bytes, own).run();
+            LayoutReader(bytes, own, save).run();
+        } else {
+            thread_local Scratch kept;
+            LayoutReader(bytes, kept, save).run();
         }
-        thread_local Scratch kept;
-        return LayoutReader(bytes, kept).run();
+        return true;
     } catch (const OffLayout&) {
-        return std::nullopt;
+        return false;
     }
+}
+
+std::optional<SaveData> readSaveDataLayout(std::span<const std::uint8_t> bytes) {
+    std::optional<SaveData> save(std::in_place);
+    if (!readSaveDataLayout(bytes, *save)) save.reset();
+    return save;
 }
 
 }  // namespace game
