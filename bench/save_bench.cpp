@@ -66,6 +66,26 @@ void BM_SaveRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveRoundTrip);
 
+// The two halves of the round trip, to see where its time goes.
+void BM_SaveEncode(benchmark::State& state) {
+    const SaveData save = typicalSave();
+    for (auto _ : state) {
+        std::vector<std::uint8_t> file = game::encodeSaveData(save);
+        benchmark::DoNotOptimize(file.data());
+    }
+}
+BENCHMARK(BM_SaveEncode);
+
+void BM_SaveDecode(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = game::encodeSaveData(typicalSave());
+    for (auto _ : state) {
+        game::DecodeResult<SaveData> decoded = game::decodeSaveData(file);
+        if (!decoded.ok()) state.SkipWithError(decoded.error().message.c_str());
+        benchmark::DoNotOptimize(decoded);
+    }
+}
+BENCHMARK(BM_SaveDecode);
+
 void BM_SaveDecodeLarge(benchmark::State& state) {
     const std::vector<std::uint8_t> file = game::encodeSaveData(largeSave());
     state.counters["file_bytes"] = static_cast<double>(file.size());

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/files.h"
 
 namespace engine {
 namespace {
@@ -157,9 +158,14 @@ public:
         if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
             fail(mustBe(name, "[x, y]"));
         }
-        Vector2 point{value[0].get<float>(), value[1].get<float>()};
-        if (!point.isFinite()) fail(mustBe(name, "[x, y] with finite numbers"));
-        return point;
+        // Checked as doubles: narrowing a number beyond the float range is undefined.
+        const double x = value[0].get<double>();
+        const double y = value[1].get<double>();
+        constexpr double kLargest = std::numeric_limits<float>::max();
+        if (!(std::fabs(x) <= kLargest && std::fabs(y) <= kLargest)) {
+            fail(mustBe(name, "[x, y] with finite numbers of at most 3.4e38 in size"));
+        }
+        return Vector2{static_cast<float>(x), static_cast<float>(y)};
     }
     bool boolean(const char* name) {
         const Json& value = field(name);
@@ -208,11 +214,13 @@ void readEvent(EventReader& read, const std::string& type, ScriptedInput& script
         Vector2 position = read.position("position");
         int finger = read.has("finger") ? read.integer("finger") : 0;
         double duration = read.has("duration") ? read.time("duration") : 0.0;
+        if (!std::isfinite(time + duration)) read.fail("field \"duration\": the tap would end beyond any time");
         script.tap(time, position, finger, duration);
     } else if (type == "swipe") {
         double time = read.time("time");
         double duration = read.time("duration");
         if (duration <= 0) read.fail("field \"duration\" must be above 0");
+        if (!std::isfinite(time + duration)) read.fail("field \"duration\": the swipe would end beyond any time");
         Vector2 from = read.position("from");
         Vector2 to = read.position("to");
         int finger = read.has("finger") ? read.integer("finger") : 0;
@@ -246,6 +254,139 @@ void readEvent(EventReader& read, const std::string& type, ScriptedInput& script
     }
 }
 
+// Builds the document while keeping track of where the parser is, so that a fault found while
+// reading it (a malformed text, a number beyond a double) names the event and field it is in.
+class LocatingParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit LocatingParser(Json& document) : json_sax_dom_parser(document, false) {}
+
+    bool null() { return value() && json_sax_dom_parser::null(); }
+    bool boolean(bool v) { return value() && json_sax_dom_parser::boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return value() && json_sax_dom_parser::number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return value() && json_sax_dom_parser::number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const std::string& text) {
+        return value() && json_sax_dom_parser::number_float(v, text);
+    }
+    bool string(std::string& v) { return value() && json_sax_dom_parser::string(v); }
+    bool binary(Json::binary_t& v) { return value() && json_sax_dom_parser::binary(v); }
+    bool start_object(std::size_t size) { return open(false) && json_sax_dom_parser::start_object(size); }
+    bool start_array(std::size_t size) { return open(true) && json_sax_dom_parser::start_array(size); }
+    bool end_object() { return close() && json_sax_dom_parser::end_object(); }
+    bool end_array() { return close() && json_sax_dom_parser::end_array(); }
+    bool key(std::string& name) {
+        levels_.back().key = name;
+        levels_.back().valueDone = false;
+        return json_sax_dom_parser::key(name);
+    }
+
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& exception) {
+        fault_ = Fault{location(), position, exception.id == kNumberOverflow, token, reason(exception.what())};
+        return false;
+    }
+
+    struct Fault {
+        std::string where;   // "event 3, field "time": " or empty
+        std::optional<std::size_t> byte;  // how far the parser had read, for a fault of the text
+        bool numberOverflow = false;
+        std::string token;
+        std::string what;
+    };
+    const std::optional<Fault>& fault() const { return fault_; }
+
+private:
+    // Scripts are two levels of objects and a position's array; anything far deeper is not one.
+    static constexpr std::size_t kMostLevels = 32;
+
+    struct Level {
+        bool array = false;
+        std::size_t elements = 0;  // arrays: how many have started
+        std::string key;           // objects: the last key read
+        bool valueDone = false;    // objects: the last key's value has been read whole
+    };
+
+    // A value starts (a container) or is read whole (anything else).
+    bool value(bool whole = true) {
+        if (levels_.empty()) return true;
+        if (levels_.back().array) ++levels_.back().elements;
+        levels_.back().valueDone = whole;
+        return true;
+    }
+    bool close() {
+        levels_.pop_back();
+        if (!levels_.empty()) levels_.back().valueDone = true;
+        return true;
+    }
+    bool open(bool array) {
+        value(false);
+        if (levels_.size() >= kMostLevels) {
+            fault_ = Fault{location(), std::nullopt, false, {}, "nested more than " + std::to_string(kMostLevels) + " levels deep"};
+            return false;
+        }
+        levels_.push_back(Level{array, 0, {}});
+        return true;
+    }
+
+    // "event 3, field "time": " (or "after field" once its value was read) inside the events
+    // array, nothing elsewhere.
+    std::string location() const {
+        if (levels_.size() < 2 || levels_[0].array || levels_[0].key != "events" || !levels_[1].array) return {};
+        const std::size_t index = levels_[1].elements - (levels_.size() > 2 ? 1 : 0);
+        std::string text = "event " + std::to_string(index);
+        if (levels_.size() > 2 && !levels_[2].array && !levels_[2].key.empty()) {
+            text += std::string(levels_[2].valueDone && levels_.size() == 3 ? ", after" : ",") + " field \"" +
+                    levels_[2].key + "\"";
+        }
+        return text + ": ";
+    }
+
+    // The library's text without its "[json.exception.…] " and "parse error at …: " lead-ins.
+    static std::string reason(std::string text) {
+        if (text.rfind("[json.exception.", 0) == 0 && text.find("] ") != std::string::npos) {
+            text.erase(0, text.find("] ") + 2);
+        }
+        if (text.rfind("parse error", 0) == 0 && text.find(": ") != std::string::npos) {
+            text.erase(0, text.find(": ") + 2);
+        }
+        return text;
+    }
+
+    static constexpr int kNumberOverflow = 406;  // the library's code for a number beyond a double
+
+    std::vector<Level> levels_;
+    std::optional<Fault> fault_;
+};
+
+// "line L, column C" after the first `offset` bytes of `text`, the way the parser counts them.
+std::string lineAndColumn(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    const std::string_view before = text.substr(0, offset);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart = before.rfind('\n');
+    const std::size_t column = lineStart == std::string_view::npos ? offset : offset - lineStart - 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Parses the script's JSON into `root`; the error text otherwise.
+std::optional<std::string> parseScriptJson(std::string_view json, Json& root) {
+    LocatingParser parser(root);
+    bool parsed = false;
+    try {
+        parsed = Json::sax_parse(json.begin(), json.end(), &parser);
+    } catch (const std::exception& error) {  // e.g. out of memory building the document
+        return std::string("cannot be read: ") + error.what();
+    }
+    if (parsed) return std::nullopt;
+    const auto& fault = parser.fault();
+    if (!fault) return std::string("malformed JSON");
+    if (fault->numberOverflow) {
+        return fault->where + "the number " + fault->token.substr(0, 40) + " at " + lineAndColumn(json, fault->byte.value_or(0)) +
+               " is beyond the range of numbers";
+    }
+    if (!fault->byte) return fault->where + fault->what;
+    return fault->where + "malformed JSON at " + lineAndColumn(json, *fault->byte) + ": " + fault->what;
+}
+
 }  // namespace
 
 namespace {
@@ -268,10 +409,8 @@ ScriptedInputLoad parseScriptedInput(std::string_view json, std::string_view sou
     ScriptedInputLoad result;
     const std::string source(sourceName);
     Json root;
-    try {
-        root = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& error) {
-        result.error = source + ": malformed JSON: " + error.what();
+    if (std::optional<std::string> error = parseScriptJson(json, root)) {
+        result.error = source + ": " + *error;
         return result;
     }
     if (!root.is_object() || !root.contains("events") || !root["events"].is_array()) {
@@ -306,7 +445,7 @@ ScriptedInputLoad parseScriptedInput(std::string_view json, std::string_view sou
     } catch (const ScriptError& error) {
         result.input = ScriptedInput();
         result.error = error.text;
-    } catch (const Json::exception& error) {  // a value out of range for its type
+    } catch (const std::exception& error) {  // not expected after the checks above; still no crash
         result.input = ScriptedInput();
         result.error = source + ": " + error.what();
     }
@@ -314,26 +453,15 @@ ScriptedInputLoad parseScriptedInput(std::string_view json, std::string_view sou
 }
 
 ScriptedInputLoad loadScriptedInput(const std::filesystem::path& path) {
-    std::error_code folderCheck;
-    if (std::filesystem::is_directory(path, folderCheck)) {
+    // A FIFO, a device or a folder is refused without reading from it; so is a file over the limit.
+    ReadFileResult file = readFile(path, kMaxScriptBytes);
+    if (!file.ok()) {
         ScriptedInputLoad result;
-        result.error = path.string() + ": is a folder, not a file";
+        result.error = file.error;
         return result;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        ScriptedInputLoad result;
-        result.error = path.string() + ": cannot be opened";
-        return result;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        ScriptedInputLoad result;
-        result.error = path.string() + ": cannot be read";
-        return result;
-    }
-    return parseScriptedInput(text.str(), path.string());
+    const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+    return parseScriptedInput(text, path.string());
 }
 
 }  // namespace engine

@@ -27,10 +27,14 @@
 // "finger" and "duration" of a tap, and "finger" of a swipe, may be left out (0). Every other field
 // shown is required; unknown fields, unknown types and wrong value types are errors that name the
 // file, the event's index and the field. Times must be finite and not negative; a swipe's duration
-// must be above 0; buttons are 0 (left), 1 (right), 2 (middle); key names are those of `keyName`.
+// must be above 0, and a tap's or swipe's end time finite too; positions fit a float; buttons are
+// 0 (left), 1 (right), 2 (middle); key names are those of `keyName`. Every error is a text naming
+// the file (and, inside the events, the event and field); nothing in a script throws.
 //
 // A recorded session (input_recorder.h) also holds "frameSteps": [0.0166, 0.0171, ...], the time
-// step of every frame it ran, each above 0 and at most 3600 s (a stalled window makes long ones); a replay steps those times.
+// step of every frame it ran, each above 0 and at most 3600 s (a stalled window makes long ones);
+// a replay steps those times.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -100,6 +104,9 @@ struct ScriptedInputLoad {
 
     bool ok() const { return error.empty(); }
 };
+
+// Scripts are kilobytes; a file over this, or anything but a regular file, is refused unread.
+inline constexpr std::uint64_t kMaxScriptBytes = std::uint64_t{64} << 20;
 
 ScriptedInputLoad loadScriptedInput(const std::filesystem::path& path);
 // The same from JSON text; `sourceName` stands for the file name in error texts.

@@ -1,6 +1,7 @@
 #include "engine/platform/data_folder.h"
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -54,6 +55,12 @@ DataFolder resolveDataFolder(std::optional<std::string> overrideDir) {
     if (!created.ok()) {
         folder.error = created.error;
         log::warning("Couldn't create data folder: " + created.error);
+        return folder;
+    }
+    // Writes killed half-way leave their temporaries; no one else cleans them up.
+    if (int removed = removeStaleTemporaries(folder.path); removed > 0) {
+        log::info("Removed " + std::to_string(removed) + " unfinished temporary file" + (removed == 1 ? "" : "s") +
+                  " from the data folder " + folder.path.string());
     }
     return folder;
 }

@@ -25,7 +25,8 @@ std::filesystem::path dataFolderPath(const std::optional<std::string>& overrideD
 
 // Finds the data folder as above and creates it (with its parents) when missing. A folder that
 // cannot be created is not fatal: the game runs, and writers report and retry their own failures
-// (they create the folder again before each write).
+// (they create the folder again before each write). In an existing folder, the temporaries of
+// writes that were killed half-way are removed (removeStaleTemporaries).
 DataFolder resolveDataFolder(std::optional<std::string> overrideDir);
 
 }  // namespace engine

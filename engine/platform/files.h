@@ -1,6 +1,7 @@
 #pragma once
 // File access in the data folder. Nothing here throws: every operation reports failure as an
 // error text that names the path and the system's reason ("…/kestrel.save: Permission denied").
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -33,15 +34,24 @@ struct ReadFileResult {
 // Files larger than this are refused rather than read into memory (outside input is bounded).
 inline constexpr std::uint64_t kMaximumReadSize = 256ull * 1024 * 1024;
 
-// Reads the whole regular file at `path` (a directory or a file over `maximumSize` is an error).
+// Reads the whole regular file at `path`. A directory, a FIFO, a device or a socket is an error
+// found without blocking (nothing is read from it), and so is a file over `maximumSize`.
 ReadFileResult readFile(const std::filesystem::path& path, std::uint64_t maximumSize = kMaximumReadSize);
 
 // Replaces the file at `path` with `bytes` so that a reader sees the old contents or the new ones,
 // never a mix: the bytes go to a temporary file in the same folder, are flushed to the disk, and
 // the temporary is renamed over the target. On any failure the old file is left as it was and the
-// temporary is removed. An existing target keeps its permission bits.
+// temporary is removed. An existing target keeps its permission bits. When `path` is a symbolic
+// link the write goes through it: the file the link names is replaced (its temporary beside it)
+// and the link stays.
 FileStatus writeFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 FileStatus writeFileAtomic(const std::filesystem::path& path, std::string_view text);
+
+// Removes the temporaries writeFileAtomic leaves in `folder` when its process is killed mid-write
+// (".NAME.tmp.PID.N", regular files only): those whose process is gone, and those older than
+// `staleAge` (a write takes milliseconds; a process id may have been reused). Returns how many.
+inline constexpr std::chrono::seconds kStaleTemporaryAge{600};
+int removeStaleTemporaries(const std::filesystem::path& folder, std::chrono::seconds staleAge = kStaleTemporaryAge);
 
 // Removes a file. A file that does not exist counts as deleted; a directory is refused.
 FileStatus deleteFile(const std::filesystem::path& path);

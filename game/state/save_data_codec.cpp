@@ -290,9 +290,11 @@ std::size_t saveBufferCapacity(std::size_t messageBytes) {
 std::vector<std::uint8_t> encodeSaveData(const SaveData& save) { return writeSaveDataFile(save); }
 
 DecodeResult<SaveData> decodeSaveData(std::span<const std::uint8_t> file) {
-    // Files in our own layout (every file the game writes) are read the quick way.
-    if (std::optional<SaveData> quick = readSaveDataLayout(file)) return std::move(*quick);
-    return decodeSaveDataThroughMessage(file);
+    // Files in our own layout (every file the game writes) are read the quick way, straight into
+    // the result (one return path, so the result is not moved either).
+    DecodeResult<SaveData> result{SaveData{}};
+    if (!readSaveDataLayout(file, result.value())) result = decodeSaveDataThroughMessage(file);
+    return result;
 }
 
 DecodeResult<SaveData> decodeSaveDataThroughMessage(std::span<const std::uint8_t> file) {

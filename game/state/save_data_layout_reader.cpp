@@ -1,6 +1,7 @@
 #include "game/state/save_data_layout_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -22,16 +23,68 @@ struct OffLayout {};
 
 constexpr std::uint8_t code(RecordType type) { return static_cast<std::uint8_t>(type); }
 
+enum class Target {
+    Inventory, Stash, Equipment, StoryPoints, Levels, Unlocked, Bought, Upgrades, Locations,
+    KeyValueList, KeyValueItems, SecretsList, SecretsItems,
+};
+
+struct Pending {
+    std::int32_t id;
+    Target target;
+    std::size_t level = 0;  // SecretsList, SecretsItems: which level's secrets
+    std::int32_t size = 0;  // KeyValueItems, SecretsItems: the list's _size
+};
+
+struct SharedSecrets {
+    std::int32_t id;
+    std::int32_t size;
+};
+
+struct KnownString {
+    std::int32_t id;
+    std::string_view value;
+};
+
+// What the reader keeps while it walks a message. Kept from one read to the next on each thread,
+// so that a read allocates nothing but the record it returns; big inputs get their own.
+struct Scratch {
+    std::vector<Pending> pending;      // in the order they are written
+    std::vector<KnownString> strings;  // in the order of their ids
+    std::vector<std::uint64_t> defined;  // a bit per object id: positive ids, then negative ones
+    std::size_t idsOfASign = 0;
+    std::vector<SharedSecrets> sharedSecrets;                     // lists of secrets naming an array read before
+    std::vector<std::pair<std::int32_t, std::int32_t>> secretsArrays;  // element arrays of secrets: id, length
+
+    // Every id the writer hands out costs at least five bytes of the message.
+    void reset(std::size_t inputBytes) {
+        pending.clear();
+        strings.clear();
+        sharedSecrets.clear();
+        secretsArrays.clear();
+        idsOfASign = inputBytes / 4 + 8;
+        defined.assign(2 * ((idsOfASign + 63) / 64), 0);
+    }
+};
+
+// Inputs up to this size use the thread's kept scratch; larger ones (hostile, mostly) a fresh one.
+constexpr std::size_t kKeptScratchInput = std::size_t{1} << 20;
+
 class LayoutReader {
 public:
-    // Every id the writer hands out costs at least five bytes of the message.
-    explicit LayoutReader(std::span<const std::uint8_t> bytes)
-        : in_(bytes), definedPositive_(bytes.size() / 4 + 8), definedNegative_(bytes.size() / 4 + 8) {
-        pending_.reserve(32);
-        strings_.reserve(64);
+    // Fills `save`, a new record, in place.
+    LayoutReader(std::span<const std::uint8_t> bytes, Scratch& scratch, SaveData& save)
+        : in_(bytes),
+          save_(save),
+          pending_(scratch.pending),
+          strings_(scratch.strings),
+          defined_(scratch.defined),
+          sharedSecrets_(scratch.sharedSecrets),
+          secretsArrays_(scratch.secretsArrays) {
+        scratch.reset(bytes.size());
+        idsOfASign_ = scratch.idsOfASign;
     }
 
-    SaveData run() {
+    void run() {
         bytes(save_layout::start());
         define(1);  // the root
         define(save_layout::kLibraryId);
@@ -49,32 +102,9 @@ public:
             if (array == secretsArrays_.end() || array->second != 0 || shared.size != 0) throw OffLayout{};
         }
         expect(code(RecordType::MessageEnd));
-        return std::move(save_);
     }
 
 private:
-    enum class Target {
-        Inventory, Stash, Equipment, StoryPoints, Levels, Unlocked, Bought, Upgrades, Locations,
-        KeyValueList, KeyValueItems, SecretsList, SecretsItems,
-    };
-
-    struct Pending {
-        std::int32_t id;
-        Target target;
-        std::size_t level = 0;  // SecretsList, SecretsItems: which level's secrets
-        std::int32_t size = 0;  // KeyValueItems, SecretsItems: the list's _size
-    };
-
-    struct SharedSecrets {
-        std::int32_t id;
-        std::int32_t size;
-    };
-
-    struct KnownString {
-        std::int32_t id;
-        std::string_view value;
-    };
-
     // ---- Bytes ----
 
     void need(std::size_t count) const {
@@ -84,12 +114,18 @@ private:
         need(1);
         return in_[pos_++];
     }
-    std::int32_t i32() {
-        need(4);
-        const std::uint32_t value = std::uint32_t{in_[pos_]} | std::uint32_t{in_[pos_ + 1]} << 8 |
-                                    std::uint32_t{in_[pos_ + 2]} << 16 | std::uint32_t{in_[pos_ + 3]} << 24;
+    // After need(): the next byte and the next four, unchecked.
+    std::uint8_t takeU8() { return in_[pos_++]; }
+    std::int32_t takeI32() {
+        std::uint32_t value;
+        std::memcpy(&value, in_.data() + pos_, 4);
+        if constexpr (std::endian::native != std::endian::little) value = __builtin_bswap32(value);
         pos_ += 4;
         return static_cast<std::int32_t>(value);
+    }
+    std::int32_t i32() {
+        need(4);
+        return takeI32();
     }
     void expect(std::uint8_t byte) {
         if (u8() != byte) throw OffLayout{};
@@ -105,6 +141,21 @@ private:
     }
     // Length-prefixed, well-formed UTF-8 within the format's cap.
     std::string_view text() {
+        need(1);
+        std::uint32_t length = in_[pos_];
+        if (length < 0x80) {  // the usual one-byte length
+            ++pos_;
+        } else {
+            length = longLength();
+        }
+        if (length > nrbf::kMaxStringBytes) throw OffLayout{};
+        need(length);
+        const std::string_view result(reinterpret_cast<const char*>(in_.data() + pos_), length);
+        if (!utf8::isValid(result)) throw OffLayout{};
+        pos_ += length;
+        return result;
+    }
+    std::uint32_t longLength() {
         std::uint32_t length = 0;
         for (int i = 0;; ++i) {
             const std::uint8_t byte = u8();
@@ -112,12 +163,7 @@ private:
             length |= std::uint32_t{byte & 0x7Fu} << (7 * i);
             if ((byte & 0x80) == 0) break;
         }
-        if (length > nrbf::kMaxStringBytes) throw OffLayout{};
-        need(length);
-        const std::string_view result(reinterpret_cast<const char*>(in_.data() + pos_), length);
-        if (utf8::firstInvalid(result) != std::string_view::npos) throw OffLayout{};
-        pos_ += length;
-        return result;
+        return length;
     }
     // An element count, bounded by the cap and by the bytes left at `smallest` bytes each.
     std::int32_t length(std::size_t smallest) {
@@ -133,10 +179,14 @@ private:
     }
     // Each object id is defined once (the generic reader refuses a second definition).
     void define(std::int32_t id) {
-        std::vector<bool>& defined = id > 0 ? definedPositive_ : definedNegative_;
         const std::size_t index = id > 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-std::int64_t{id});
-        if (id == 0 || index >= defined.size() || defined[index]) throw OffLayout{};
-        defined[index] = true;
+        if (id == 0 || index >= idsOfASign_) throw OffLayout{};
+        const std::size_t negativeStart = (idsOfASign_ + 63) / 64 * 64;  // the negative ids' first bit
+        const std::size_t bit = id > 0 ? index : negativeStart + index;
+        std::uint64_t& word = defined_[bit / 64];
+        const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+        if (word & mask) throw OffLayout{};
+        word |= mask;
     }
 
     // ---- Values ----
@@ -145,7 +195,8 @@ private:
         switch (u8()) {
             case code(RecordType::ObjectNull): out.reset(); return;
             case code(RecordType::BinaryObjectString): {
-                const std::int32_t id = i32();
+                need(5);  // the id and at least a byte of length
+                const std::int32_t id = takeI32();
                 const std::string_view value = text();
                 // The writer numbers texts in the order it writes them.
                 if (id <= 0 || (!strings_.empty() && id <= strings_.back().id)) throw OffLayout{};
@@ -215,13 +266,13 @@ private:
     // A class record's head, `id` given or (for value-type records) read: the class's full
     // metadata the first time, then a reference to it.
     void classHead(Class c, std::optional<std::int32_t> id) {
-        const std::uint8_t record = u8();
-        const std::int32_t own = i32();
+        need(9);  // the shortest head, ClassWithId: record, own id, metadata id
+        const std::uint8_t record = takeU8();
+        const std::int32_t own = takeI32();
         if (id ? own != *id : own >= 0) throw OffLayout{};
         if (!id) define(own);
         if (record == code(RecordType::ClassWithId)) {
-            if (metadataIds_[c] == 0) throw OffLayout{};
-            expect32(metadataIds_[c]);
+            if (metadataIds_[c] == 0 || takeI32() != metadataIds_[c]) throw OffLayout{};
             return;
         }
         const RecordType full =
@@ -368,25 +419,39 @@ private:
 
     std::span<const std::uint8_t> in_;
     std::size_t pos_ = 0;
-    SaveData save_;
-    std::vector<Pending> pending_;      // in the order they are written
-    std::vector<KnownString> strings_;  // in the order of their ids
-    std::vector<bool> definedPositive_, definedNegative_;
+    SaveData& save_;
+    std::vector<Pending>& pending_;
+    std::vector<KnownString>& strings_;
+    std::vector<std::uint64_t>& defined_;
+    std::size_t idsOfASign_ = 0;
     std::int32_t metadataIds_[save_layout::ClassCount] = {};
     std::int32_t lastObjectId_ = 0;
-    std::vector<SharedSecrets> sharedSecrets_;                      // lists of secrets naming an array read before
-    std::vector<std::pair<std::int32_t, std::int32_t>> secretsArrays_;  // element arrays of secrets: id, length
+    std::vector<SharedSecrets>& sharedSecrets_;
+    std::vector<std::pair<std::int32_t, std::int32_t>>& secretsArrays_;
     std::size_t budget_ = kMaxDecodedSaveBytes / 2;
 };
 
 }  // namespace
 
-std::optional<SaveData> readSaveDataLayout(std::span<const std::uint8_t> bytes) {
+bool readSaveDataLayout(std::span<const std::uint8_t> bytes, SaveData& save) {
     try {
-        return LayoutReader(bytes).run();
+        if (bytes.size() > kKeptScratchInput) {
+            Scratch own;
+            LayoutReader(bytes, own, save).run();
+        } else {
+            thread_local Scratch kept;
+            LayoutReader(bytes, kept, save).run();
+        }
+        return true;
     } catch (const OffLayout&) {
-        return std::nullopt;
+        return false;
     }
+}
+
+std::optional<SaveData> readSaveDataLayout(std::span<const std::uint8_t> bytes) {
+    std::optional<SaveData> save(std::in_place);
+    if (!readSaveDataLayout(bytes, *save)) save.reset();
+    return save;
 }
 
 }  // namespace game

@@ -18,5 +18,8 @@
 namespace game {
 
 std::optional<SaveData> readSaveDataLayout(std::span<const std::uint8_t> bytes);
+// The same into `save`, a new record (no copy of the record on the way out); false when the input
+// is off the layout, and then `save` holds whatever was read before it left it.
+bool readSaveDataLayout(std::span<const std::uint8_t> bytes, SaveData& save);
 
 }  // namespace game

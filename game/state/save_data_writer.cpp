@@ -1,6 +1,7 @@
 #include "game/state/save_data_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <span>
@@ -24,42 +25,54 @@ using save_layout::kLibraryId;
 
 using Bytes = std::vector<std::uint8_t>;
 
+// `value` with its bytes in file order (the file is little-endian).
+constexpr std::uint32_t littleEndian(std::uint32_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return value;
+    } else {
+        return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
+    }
+}
+
 // The bytes written so far, in a buffer that doubles as it fills (from the save buffer's 10,000).
 class BufferSink {
 public:
-    explicit BufferSink(std::size_t capacity) : bytes_(capacity) {}
+    explicit BufferSink(std::size_t capacity) : bytes_(capacity), at_(bytes_.data()), end_(at_ + capacity) {}
 
     void put(const std::uint8_t* data, std::size_t count) { std::memcpy(grow(count), data, count); }
     void u8(std::uint8_t byte) { *grow(1) = byte; }
     void i32(std::int32_t value) {
-        const auto bits = static_cast<std::uint32_t>(value);
-        std::uint8_t* out = grow(4);
-        out[0] = static_cast<std::uint8_t>(bits);
-        out[1] = static_cast<std::uint8_t>(bits >> 8);
-        out[2] = static_cast<std::uint8_t>(bits >> 16);
-        out[3] = static_cast<std::uint8_t>(bits >> 24);
+        const std::uint32_t bits = littleEndian(static_cast<std::uint32_t>(value));
+        std::memcpy(grow(4), &bits, 4);  // one store, where four byte stores would each reload the sink
     }
     // The next `count` bytes, to be filled in.
     std::uint8_t* claim(std::size_t count) { return grow(count); }
 
     // The bytes written, then zeros up to `size` (at least what was written).
     Bytes take(std::size_t size) {
-        bytes_.resize(std::max(size, size_));  // nothing past size_ was ever written: it is zero
+        bytes_.resize(std::max(size, this->size()));  // nothing past what was written was ever touched: it is zero
         return std::move(bytes_);
     }
-    std::size_t size() const { return size_; }
+    std::size_t size() const { return static_cast<std::size_t>(at_ - bytes_.data()); }
 
 private:
+    // The write position and the end of the buffer as pointers: one compare and one add a write.
     std::uint8_t* grow(std::size_t count) {
-        if (count > bytes_.size() - size_) [[unlikely]] enlarge(count);
-        std::uint8_t* at = bytes_.data() + size_;
-        size_ += count;
+        if (count > static_cast<std::size_t>(end_ - at_)) [[unlikely]] enlarge(count);
+        std::uint8_t* at = at_;
+        at_ += count;
         return at;
     }
-    [[gnu::noinline]] void enlarge(std::size_t count) { bytes_.resize(std::max(bytes_.size() * 2, size_ + count)); }
+    [[gnu::noinline]] void enlarge(std::size_t count) {
+        const std::size_t used = size();
+        bytes_.resize(std::max(bytes_.size() * 2, used + count));
+        at_ = bytes_.data() + used;
+        end_ = bytes_.data() + bytes_.size();
+    }
 
     Bytes bytes_;
-    std::size_t size_ = 0;
+    std::uint8_t* at_;
+    std::uint8_t* end_;
 };
 
 void put8(BufferSink& out, std::uint8_t byte) { out.u8(byte); }
@@ -96,10 +109,18 @@ std::int32_t checkedLength(std::size_t count) {
 // Ids of texts already written, in one table sized for every string the record holds.
 class TextIds {
 public:
-    explicit TextIds(std::size_t most) {
+    struct Slot {
+        const char* data = nullptr;  // nullptr: free (a text's data never is)
+        std::uint32_t size = 0;
+        std::int32_t id = 0;
+    };
+
+    // `slots` is storage kept between writes (its old contents do not matter).
+    TextIds(std::size_t most, std::vector<Slot>& slots) : slots_(slots) {
         std::size_t capacity = 16;
         while (capacity < 2 * most) capacity <<= 1;
         slots_.resize(capacity);
+        std::memset(static_cast<void*>(slots_.data()), 0, capacity * sizeof(Slot));  // all free
         mask_ = capacity - 1;
     }
 
@@ -125,19 +146,26 @@ private:
         if (n >= 8) {
             std::memcpy(&head, text.data(), 8);
             std::memcpy(&tail, text.data() + n - 8, 8);
+        } else if (n >= 4) {  // two words that may overlap cover the text
+            std::uint32_t low, high;
+            std::memcpy(&low, text.data(), 4);
+            std::memcpy(&high, text.data() + n - 4, 4);
+            head = low;
+            tail = high;
         } else {
             for (std::size_t i = 0; i < n; ++i) head |= std::uint64_t{static_cast<std::uint8_t>(text[i])} << (8 * i);
         }
-        const std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ (n * 0x165667B19E3779F9ull);
-        return static_cast<std::size_t>(h ^ (h >> 32));
+        // A product carries a byte's change only to higher bits; the final mix brings it down to
+        // the low bits the table's mask keeps (ids that differ in their last byte, "door-1" and
+        // "door-2", would otherwise all share one slot and probe in long runs).
+        std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ (n * 0x165667B19E3779F9ull);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        return static_cast<std::size_t>(h);
     }
 
-    struct Slot {
-        const char* data = nullptr;  // nullptr: free (a text's data never is)
-        std::uint32_t size = 0;
-        std::int32_t id = 0;
-    };
-    std::vector<Slot> slots_;
+    std::vector<Slot>& slots_;
     std::size_t mask_ = 0;
 };
 
@@ -155,7 +183,25 @@ std::size_t stringCount(const SaveData& save) {
 // value-type records are written inline with negated ids.
 class Writer {
 public:
-    Writer(const SaveData& save, BufferSink& out) : save_(save), out_(out), texts_(stringCount(save)) { queue_.reserve(32); }
+    enum class Kind { Resources, Strings, Int32s, Levels, Upgrades, Locations, KeyValueList, KeyValueItems, Int32List };
+
+    struct Pending {
+        std::int32_t id;
+        Kind kind;
+        const void* data;
+    };
+
+    // What a write keeps apart from its output; kept from one write to the next on each thread, so
+    // that a write allocates nothing but the file it returns.
+    struct Scratch {
+        std::vector<TextIds::Slot> texts;
+        std::vector<Pending> queue;
+    };
+
+    Writer(const SaveData& save, BufferSink& out, Scratch& scratch)
+        : save_(save), out_(out), texts_(stringCount(save), scratch.texts), queue_(scratch.queue) {
+        queue_.clear();
+    }
 
     void run() {
         // The header; the root takes id 1, and the library record, written because the root
@@ -174,14 +220,6 @@ public:
     }
 
 private:
-    enum class Kind { Resources, Strings, Int32s, Levels, Upgrades, Locations, KeyValueList, KeyValueItems, Int32List };
-
-    struct Pending {
-        std::int32_t id;
-        Kind kind;
-        const void* data;
-    };
-
     struct LookUp {
         std::int32_t id;
         bool isNew;
@@ -239,16 +277,13 @@ private:
             put32(out_, found.id);
             return;
         }
-        if (value->size() < 128 && utf8::firstInvalid(*value) == std::string_view::npos) {
+        if (value->size() < 128 && utf8::isValid(*value)) {
             // The common case, a short valid text: the whole record in one go.
             const std::size_t size = 6 + value->size();
             std::uint8_t* at = out_.claim(size);
             at[0] = static_cast<std::uint8_t>(RecordType::BinaryObjectString);
-            const auto id = static_cast<std::uint32_t>(found.id);
-            at[1] = static_cast<std::uint8_t>(id);
-            at[2] = static_cast<std::uint8_t>(id >> 8);
-            at[3] = static_cast<std::uint8_t>(id >> 16);
-            at[4] = static_cast<std::uint8_t>(id >> 24);
+            const std::uint32_t id = littleEndian(static_cast<std::uint32_t>(found.id));
+            std::memcpy(at + 1, &id, 4);
             at[5] = static_cast<std::uint8_t>(value->size());
             std::memcpy(at + 6, value->data(), value->size());
             return;
@@ -424,20 +459,25 @@ private:
     Previous previous_;
     std::int32_t sharedEmptyId_ = 0;
     std::int32_t metadataIds_[save_layout::ClassCount] = {};
-    std::vector<Pending> queue_;  // first referenced, first written
+    std::vector<Pending>& queue_;  // first referenced, first written
 };
+
+Writer::Scratch& keptScratch() {
+    thread_local Writer::Scratch scratch;
+    return scratch;
+}
 
 }  // namespace
 
 std::vector<std::uint8_t> writeSaveDataMessage(const SaveData& save) {
     BufferSink out(4096);
-    Writer(save, out).run();
+    Writer(save, out, keptScratch()).run();
     return out.take(out.size());
 }
 
 std::vector<std::uint8_t> writeSaveDataFile(const SaveData& save) {
     BufferSink out(kSaveBufferInitialCapacity);
-    Writer(save, out).run();
+    Writer(save, out, keptScratch()).run();
     return out.take(saveBufferCapacity(out.size()));
 }
 

@@ -18,13 +18,20 @@ bool nothingAt(const std::filesystem::path& path) {
     return status.type() == std::filesystem::file_type::not_found;
 }
 
+// Nothing is there once links are followed: a missing file, or a link to where nothing is yet
+// (the first write goes through the link and makes the file it names).
+bool nothingBehind(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found;
+}
+
 }  // namespace
 
 SaveFileRead readSaveFile(const std::filesystem::path& path) {
     SaveFileRead result;
     engine::ReadFileResult file = engine::readFile(path, kMaxSaveFileBytes);
     if (!file.ok()) {
-        result.outcome = nothingAt(path) ? SaveFileRead::Outcome::Missing : SaveFileRead::Outcome::Unreadable;
+        result.outcome = nothingBehind(path) ? SaveFileRead::Outcome::Missing : SaveFileRead::Outcome::Unreadable;
         result.error = file.error;
         return result;
     }

@@ -5,7 +5,11 @@
 // - a file that exists but cannot be read is moved aside, to "<name>.unreadable" (or
 //   ".unreadable.1", ".2", ... when that name is taken: an earlier kept file is never replaced),
 //   before anything is written in its place, so it can still be recovered.
-// Only a missing file means a new game with nothing to keep.
+//   Anything but a regular file (a folder, a FIFO, a device) counts as unreadable; it is never
+//   read from, so a FIFO cannot stall the game;
+// - a save path that is a symbolic link is written through: the file it names is replaced and
+//   the link stays, so a player's linked save keeps working.
+// Only a missing file (or a link to where nothing is yet) means a new game with nothing to keep.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/input/input.h"
@@ -85,7 +86,7 @@ TEST(ScriptedInput, LoadsAndPlaysAFile) {
 
 struct BadScript {
     const char* name;
-    const char* json;
+    std::string json;
     std::vector<std::string> mentions;  // every one must appear in the error
 };
 
@@ -106,7 +107,34 @@ TEST_P(BadScripts, AreRefusedWithAClearError) {
 INSTANTIATE_TEST_SUITE_P(
     ScriptedInput, BadScripts,
     testing::Values(
-        BadScript{"MalformedJson", R"({ "events": [ { "type": "tap", )", {"malformed JSON"}},
+        BadScript{"MalformedJson", R"({ "events": [ { "type": "tap", )", {"event 0, after field \"type\"", "malformed JSON at line 1, column 31"}},
+        BadScript{"MalformedOnALaterLine", "{ \"events\": [\n  { \"type\": \"tap\", \"time\": 0,, } ] }",
+                  {"event 0, after field \"time\"", "malformed JSON at line 2, column 30", "unexpected ','"}},
+        BadScript{"TimeBeyondADouble", R"({ "events": [ { "type": "tap", "time": 1e309, "position": [1, 1] } ] })",
+                  {"event 0, field \"time\"", "1e309", "beyond the range of numbers"}},
+        BadScript{"PositionBeyondADouble",
+                  R"({ "events": [ { "type": "mouseMove", "time": 0, "position": [1, 2] },
+                                   { "type": "mouseMove", "time": 0, "position": [5, 1e400] } ] })",
+                  {"event 1, field \"position\"", "1e400", "line 2"}},
+        BadScript{"PositionBeyondAFloat",
+                  R"({ "events": [ { "type": "touchDown", "time": 0, "finger": 0, "position": [3.5e38, 1] } ] })",
+                  {"event 0 (touchDown)", "field \"position\"", "3.4e38"}},
+        BadScript{"HugeWholeNumber",
+                  R"({ "events": [ { "type": "touchDown", "time": 0, "finger": 1e30, "position": [1, 1] } ] })",
+                  {"event 0 (touchDown)", "field \"finger\"", "whole number"}},
+        BadScript{"FingerBeyondAnInt",
+                  R"({ "events": [ { "type": "touchDown", "time": 0, "finger": 18446744073709551615, "position": [1, 1] } ] })",
+                  {"event 0 (touchDown)", "field \"finger\""}},
+        BadScript{"TapEndingBeyondAnyTime",
+                  R"({ "events": [ { "type": "tap", "time": 1e308, "duration": 1e308, "position": [1, 1] } ] })",
+                  {"event 0 (tap)", "field \"duration\""}},
+        BadScript{"SwipeEndingBeyondAnyTime",
+                  R"({ "events": [ { "type": "swipe", "time": 1.7e308, "duration": 1.7e308, "from": [0, 0], "to": [1, 1] } ] })",
+                  {"event 0 (swipe)", "field \"duration\""}},
+        BadScript{"NestedTooDeep", "{ \"events\": [ { \"type\": \"tap\", \"time\": 0, \"position\": " +
+                                       std::string(100, '[') + std::string(100, ']') + " } ] }",
+                  {"event 0, field \"position\"", "nested more than"}},
+        BadScript{"EmptyFile", "", {"malformed JSON"}},
         BadScript{"NoEventsArray", R"({ "event": [] })", {"\"events\""}},
         BadScript{"UnknownType",
                   R"({ "events": [ { "type": "tap", "time": 0, "position": [1, 1] }, { "type": "jump", "time": 1 } ] })",
@@ -134,6 +162,29 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({ "events": [ { "type": "swipe", "time": 0, "duration": 0, "from": [0, 0], "to": [1, 1] } ] })",
                   {"event 0 (swipe)", "field \"duration\""}}),
     [](const testing::TestParamInfo<BadScript>& param) { return std::string(param.param.name); });
+
+// Anything but a regular file is refused before a byte is read from it: a FIFO would block the
+// open and the read, a device would give bytes without end.
+TEST(ScriptedInput, ANonRegularFileIsRefusedWithoutBlocking) {
+    ScriptFile folder("{}");
+    const std::filesystem::path fifo = folder.path().parent_path() / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& path : {fifo, std::filesystem::path("/dev/zero")}) {
+        engine::ScriptedInputLoad load = engine::loadScriptedInput(path);
+        ASSERT_FALSE(load.ok()) << path;
+        EXPECT_EQ(load.error.rfind(path.string() + ": ", 0), 0u) << load.error;
+        EXPECT_NE(load.error.find("not a regular file"), std::string::npos) << load.error;
+    }
+}
+
+TEST(ScriptedInput, AFileOverTheLimitIsRefusedUnread) {
+    ScriptFile file("{}");
+    std::filesystem::resize_file(file.path(), engine::kMaxScriptBytes + 1);  // sparse: no disk used
+    engine::ScriptedInputLoad load = engine::loadScriptedInput(file.path());
+    ASSERT_FALSE(load.ok());
+    EXPECT_NE(load.error.find("larger than " + std::to_string(engine::kMaxScriptBytes)), std::string::npos)
+        << load.error;
+}
 
 TEST(ScriptedInput, AMissingFileIsNamed) {
     engine::ScriptedInputLoad load = engine::loadScriptedInput("/nonexistent/kestrel/session.json");

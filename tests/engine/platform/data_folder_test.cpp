@@ -1,9 +1,12 @@
 #include "engine/platform/data_folder.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "temp_folder.h"
@@ -75,6 +78,35 @@ TEST(DataFolder, ResolvingCreatesTheFolder) {
     EXPECT_TRUE(folder.ok()) << folder.error;
     EXPECT_EQ(folder.path, temp / "share" / "kestrel");
     EXPECT_TRUE(std::filesystem::is_directory(folder.path));
+}
+
+// A write killed half-way leaves its temporary; the next start removes it (and says so), and
+// leaves everything else alone.
+TEST(DataFolder, ResolvingRemovesTemporariesOfKilledWrites) {
+    platform_test::TempFolder temp;
+    const std::filesystem::path data = temp / "data";
+    std::filesystem::create_directory(data);
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+        ::pause();  // killed below, as mid-write
+        ::_exit(0);
+    }
+    const std::string stale = ".kestrel.save.tmp." + std::to_string(killed) + ".0";
+    platform_test::writeText(data / stale, "half a save");
+    ::kill(killed, SIGKILL);
+    ::waitpid(killed, nullptr, 0);
+    platform_test::writeText(data / "kestrel.save", "the save");
+    engine::log::Capture log;
+
+    engine::DataFolder folder = engine::resolveDataFolder(data.string());
+    ASSERT_TRUE(folder.ok()) << folder.error;
+    EXPECT_FALSE(std::filesystem::exists(data / stale));
+    EXPECT_EQ(platform_test::readText(data / "kestrel.save"), "the save");
+    EXPECT_TRUE(log.contains("Removed 1 unfinished temporary file from the data folder " + data.string()));
+
+    log.clear();
+    engine::resolveDataFolder(data.string());
+    EXPECT_TRUE(log.messages().empty()) << "nothing to say when nothing was removed";
 }
 
 TEST(DataFolder, AFolderThatCannotBeCreatedIsReportedNotFatal) {

@@ -1,11 +1,14 @@
 #include "engine/platform/files.h"
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "temp_folder.h"
 
@@ -129,8 +132,10 @@ TEST(Files, ReadErrorsNameThePath) {
         std::filesystem::path path;
         std::uint64_t limit;
     };
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);  // reading it would block: it must not be read
     for (const Case& c : {Case{folder / "missing", engine::kMaximumReadSize},
-                          Case{folder / "folder", engine::kMaximumReadSize}, Case{folder / "big", 99}}) {
+                          Case{folder / "folder", engine::kMaximumReadSize}, Case{folder / "big", 99},
+                          Case{folder / "fifo", engine::kMaximumReadSize}, Case{"/dev/zero", engine::kMaximumReadSize}}) {
         engine::ReadFileResult read = engine::readFile(c.path, c.limit);
         EXPECT_FALSE(read.ok()) << c.path;
         EXPECT_TRUE(read.bytes.empty());
@@ -138,6 +143,98 @@ TEST(Files, ReadErrorsNameThePath) {
     }
     EXPECT_TRUE(engine::readFile(folder / "big", 100).ok());
 }
+
+// The write goes to the file a link names, relative links and chains of links included; the
+// links stay as they are.
+TEST(Files, AWriteThroughASymbolicLinkReplacesTheLinkedFile) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "real");
+    writeText(folder / "real" / "data", "old");
+    ::chmod((folder / "real" / "data").c_str(), 0600);
+    std::filesystem::create_symlink("real/data", folder / "relative");
+    std::filesystem::create_symlink(folder / "relative", folder / "chain");
+
+    ASSERT_TRUE(engine::writeFileAtomic(folder / "chain", std::string_view("new")).ok());
+    EXPECT_EQ(readText(folder / "real" / "data"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "chain"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "relative"));
+    EXPECT_EQ(entryCount(folder / "real"), 1) << "no temporary left";
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / "real" / "data").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the linked file keeps its permissions";
+
+    std::filesystem::create_symlink("loop-b", folder / "loop-a");
+    std::filesystem::create_symlink("loop-a", folder / "loop-b");
+    const engine::FileStatus loop = engine::writeFileAtomic(folder / "loop-a", std::string_view("x"));
+    EXPECT_FALSE(loop.ok());
+    EXPECT_EQ(loop.error.rfind((folder / "loop-a").string() + ": ", 0), 0u) << loop.error;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "loop-a")) << "a loop of links is left alone";
+}
+
+// A process id that no running process has: a child that has ended and been waited for.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+struct TemporaryCase {
+    const char* name;
+    std::string entry;    // made in the folder
+    bool folder = false;  // a folder of that name, not a file
+    bool link = false;    // a symbolic link of that name
+    int ageSeconds = 0;
+    bool removed = false;
+};
+
+class StaleTemporaries : public testing::TestWithParam<TemporaryCase> {};
+
+TEST_P(StaleTemporaries, OnlyOurOwnOfWritersThatAreGoneOrLongDoneAreRemoved) {
+    const TemporaryCase& c = GetParam();
+    TempFolder folder;
+    const std::filesystem::path path = folder / c.entry;
+    if (c.folder) {
+        std::filesystem::create_directory(path);
+    } else if (c.link) {
+        writeText(folder / "target", "kept");
+        std::filesystem::create_symlink(folder / "target", path);
+    } else {
+        writeText(path, "partial");
+    }
+    if (!c.link) {
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                                   std::chrono::seconds(c.ageSeconds));
+    }
+    writeText(folder / "kestrel.save", "the save");
+
+    EXPECT_EQ(engine::removeStaleTemporaries(folder.path()), c.removed ? 1 : 0);
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(path)), !c.removed);
+    EXPECT_EQ(readText(folder / "kestrel.save"), "the save");
+    if (c.link) {
+        EXPECT_EQ(readText(folder / "target"), "kept");
+    }
+}
+
+const std::string kEnded = std::to_string(endedProcess());
+const std::string kRunning = "1";  // init: always there
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StaleTemporaries,
+    testing::Values(
+        TemporaryCase{"OfAnEndedWriter", ".kestrel.save.tmp." + kEnded + ".0", false, false, 0, true},
+        TemporaryCase{"OfAnEndedPreferencesWriter", ".preferences.json.tmp." + kEnded + ".12", false, false, 0, true},
+        TemporaryCase{"OfARunningWriter", ".kestrel.save.tmp." + kRunning + ".3", false, false, 5, false},
+        TemporaryCase{"OfARunningIdLongDone", ".kestrel.save.tmp." + kRunning + ".3", false, false, 3600, true},
+        TemporaryCase{"OfThisProcessJustNow", ".kestrel.save.tmp." + std::to_string(::getpid()) + ".0", false, false, 0,
+                      false},
+        TemporaryCase{"NotOursWithoutTheDot", "kestrel.save.tmp." + kEnded + ".0", false, false, 3600, false},
+        TemporaryCase{"NotOursWithoutACounter", ".kestrel.save.tmp." + kEnded, false, false, 3600, false},
+        TemporaryCase{"NotOursWithLetters", ".kestrel.save.tmp.12ab.0", false, false, 3600, false},
+        TemporaryCase{"NotOursWithoutAName", "..tmp." + kEnded + ".0", false, false, 3600, false},
+        TemporaryCase{"AFolderOfThatName", ".kestrel.save.tmp." + kEnded + ".0", true, false, 3600, false},
+        TemporaryCase{"ALinkOfThatName", ".kestrel.save.tmp." + kEnded + ".0", false, true, 0, false}),
+    [](const testing::TestParamInfo<TemporaryCase>& param) { return std::string(param.param.name); });
 
 TEST(Files, DeleteExistsAndRename) {
     TempFolder folder;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "game/state/nrbf_format.h"
 #include "tests/game/state/save_data_samples.h"
@@ -118,6 +119,48 @@ TEST_F(SaveFileTest, AStrayTemporaryFileFromACrashChangesNothing) {
     EXPECT_FALSE(std::filesystem::exists(kept()));
 }
 
+// A FIFO at the save path is never opened for a blocking read (that would stall the game until
+// someone writes into it); like every other thing that is not a file, it is kept aside.
+TEST_F(SaveFileTest, AFifoAtTheSavePathIsKeptAsideWithoutBlocking) {
+    ASSERT_EQ(::mkfifo(savePath().c_str(), 0600), 0);
+    EXPECT_EQ(store().getStoryPoint(), &content.start);
+    EXPECT_EQ(std::filesystem::status(kept()).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(onDisk(), SaveData{});
+    EXPECT_TRUE(world.log().contains("Couldn't read file: " + savePath().string() + ": not a regular file (a FIFO)"));
+}
+
+// A player who keeps the save elsewhere and links to it keeps the link, and the linked file gets
+// every write (through a chain of links too).
+TEST_F(SaveFileTest, ASymbolicLinkAtTheSavePathIsWrittenThrough) {
+    const platform_test::TempFolder elsewhere;
+    const std::filesystem::path linked = elsewhere / "my.save";
+    writeBytes(linked, encodeSaveData(progress()));
+    std::filesystem::create_symlink(linked, elsewhere / "hop.save");
+    std::filesystem::create_symlink(elsewhere / "hop.save", savePath());
+
+    EXPECT_EQ(store().loadSaveData(), progress());
+    store().setStoryPointDone(&content.tower, true);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(savePath())) << "the link stays";
+    EXPECT_EQ(std::filesystem::read_symlink(savePath()), elsewhere / "hop.save");
+    const DecodeResult<SaveData> written = decodeSaveData(readBytes(linked));
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(written.value().storyPointsDone, (std::vector<std::int32_t>{-202, 303})) << "the linked file has it";
+    EXPECT_EQ(platform_test::entryCount(folder.path()), 1) << "no temporary left beside the link";
+    EXPECT_EQ(platform_test::entryCount(elsewhere.path()), 2) << "nor beside the linked file";
+}
+
+TEST_F(SaveFileTest, ALinkToWhereNothingIsYetGetsTheNewGame) {
+    const platform_test::TempFolder elsewhere;
+    std::filesystem::create_symlink(elsewhere / "my.save", savePath());
+    EXPECT_EQ(store().getStoryPoint(), &content.start);
+    EXPECT_TRUE(std::filesystem::is_symlink(savePath()));
+    EXPECT_FALSE(std::filesystem::exists(kept())) << "nothing to keep";
+    const DecodeResult<SaveData> written = decodeSaveData(readBytes(elsewhere / "my.save"));
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(written.value(), SaveData{});
+}
+
 TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileAndKeepsTheChangeInMemory) {
     putOnDisk(progress());
     const std::vector<std::uint8_t> before = readBytes(savePath());
@@ -142,7 +185,8 @@ TEST(SaveFile, ReadingTellsAMissingFileFromAnUnreadableOne) {
     EXPECT_NE(missing.error.find("No such file"), std::string::npos) << missing.error;
 
     std::filesystem::create_symlink(folder / "nowhere", folder / "link.save");
-    EXPECT_EQ(readSaveFile(folder / "link.save").outcome, SaveFileRead::Outcome::Unreadable) << "a broken link";
+    EXPECT_EQ(readSaveFile(folder / "link.save").outcome, SaveFileRead::Outcome::Missing)
+        << "a link to where nothing is yet: the first write makes the file through it";
 
     ASSERT_TRUE(writeSaveFile(folder / "made" / "kestrel.save", test::fullSaveData()).ok()) << "the folder is made";
     const SaveFileRead read = readSaveFile(folder / "made" / "kestrel.save");
