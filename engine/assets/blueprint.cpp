@@ -282,7 +282,7 @@ private:
                        const std::string& where);
     void readObjectKeys(int object, const ValueReader& entry, const std::string& where);
     void addField(int object, int component, const FieldInfo* field, const ValueReader& value);
-    void registerId(const ValueReader& id, LocalTarget target, const std::string& where);
+    void registerId(const ValueReader& id, LocalTarget target);
     void registerPlacedIds(std::string_view prefix, const BlueprintScope& placed, int offset);
 
     std::string componentLocation(int object, int component) const {
@@ -418,7 +418,7 @@ int Compiler::compileObject(const ValueReader& entry, int parent, const std::str
         }
     }
     if (ValueReader id = entry.member("id")) {
-        registerId(id, {index, -1}, path);
+        registerId(id, {index, -1});
         if (placed && id.isString()) registerPlacedIds(id.string(), *placed->scope, index);
     }
     readObjectKeys(index, entry, path);
@@ -499,23 +499,24 @@ void Compiler::compileComponent(int object, const ValueReader& entry, const std:
     auto& components = blueprint_.objects[static_cast<size_t>(object)].components;
     const int index = static_cast<int>(components.size());
     components.push_back(ComponentEntry{type, true, {}});
-    const std::string location = componentLocation(object, index);
+    // Only errors need the location, and it costs a pass over the object's components.
+    auto location = [&] { return componentLocation(object, index); };
 
     if (auto key = unknownKey(entry, kComponentKeys)) {
-        error(location, "unknown key " + inQuotes(*key) + "; known keys: " + listKeys(kComponentKeys));
+        error(location(), "unknown key " + inQuotes(*key) + "; known keys: " + listKeys(kComponentKeys));
     }
-    if (ValueReader id = entry.member("id")) registerId(id, {object, index}, location);
+    if (ValueReader id = entry.member("id")) registerId(id, {object, index});
     if (ValueReader enabled = entry.member("enabled")) {
         if (enabled.isBool()) {
             components[static_cast<size_t>(index)].enabled = enabled.boolean();
         } else {
-            error(joinLocation(location, "enabled"), "expected true or false, got " + enabled.brief());
+            error(joinLocation(location(), "enabled"), "expected true or false, got " + enabled.brief());
         }
     }
     ValueReader fields = entry.member("fields");
     if (!fields) return;
     if (!fields.isRecord()) {
-        error(joinLocation(location, "fields"), "expected a record of fields, got " + fields.brief());
+        error(joinLocation(location(), "fields"), "expected a record of fields, got " + fields.brief());
         return;
     }
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -523,7 +524,7 @@ void Compiler::compileComponent(int object, const ValueReader& entry, const std:
         if (const FieldInfo* field = type->fields().find(name)) {
             addField(object, index, field, fields.memberValue(i));
         } else {
-            error(joinLocation(location, std::string(name)),
+            error(joinLocation(location(), std::string(name)),
                   "unknown field; " + type->name() + " has: " + type->fields().fieldNames());
         }
     }
@@ -650,13 +651,13 @@ void Compiler::addField(int object, int component, const FieldInfo* field, const
     pending_.push_back({object, component, fields.size() - 1});
 }
 
-void Compiler::registerId(const ValueReader& id, LocalTarget target, const std::string& where) {
+void Compiler::registerId(const ValueReader& id, LocalTarget target) {
     if (!id.isString() || id.string().empty() || id.string().find('/') != std::string_view::npos) {
-        error(joinLocation(where, "id"), "an id is a text without \"/\", got " + id.brief());
+        error(joinLocation(describe(target), "id"), "an id is a text without \"/\", got " + id.brief());
         return;
     }
     auto [it, fresh] = scope_.ids.emplace(std::string(id.string()), target);
-    if (!fresh) error(where, "duplicate id " + inQuotes(id.string()) + " (already used by " + describe(it->second) + ")");
+    if (!fresh) error(describe(target), "duplicate id " + inQuotes(id.string()) + " (already used by " + describe(it->second) + ")");
 }
 
 // A placed template's own ids are reachable from this file as "<placement id>/<id in the template>".

@@ -8,6 +8,7 @@
 #include "engine/assets/content_file.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
+#include "tests/engine/physics/scene_text.h"
 #include "tests/support/test_world.h"
 
 using namespace engine;
@@ -19,7 +20,7 @@ TEST(PhysicsContent, BodiesAndCollidersReadTheirFieldsAndCollide) {
     TypeRegistry types;
     registerPhysicsEngineTypes(types);
     AssetDatabase database("/nonexistent-content", types);
-    ContentFile file = parseContent(R"({"objects": [
+    physics_test::buildSceneText(world, database, R"({"objects": [
         {"name": "Ground", "position": [0, -0.5, 0], "components": [
             {"type": "BoxCollider", "fields": {"size": [20, 1, 20], "friction": 0}}]},
         {"name": "Ball", "position": [0, 3, 0], "components": [
@@ -28,13 +29,7 @@ TEST(PhysicsContent, BodiesAndCollidersReadTheirFieldsAndCollide) {
         {"name": "Zone", "components": [
             {"type": "CapsuleCollider", "fields": {"isTrigger": true, "height": 3, "direction": 2}}]}
     ]})");
-    ASSERT_TRUE(file.ok()) << file.error;
-    ContentErrors errors;
-    auto blueprint = compileBlueprint(database, file.root, BlueprintKind::Scene, "test.json", file.document, errors);
-    ASSERT_TRUE(errors.empty()) << errors.front().text();
-    world.engine().beginActivationBatch();
-    buildBlueprint(*blueprint, world.scene(), nullptr, database);
-    world.engine().endActivationBatch();
+    if (testing::Test::HasFatalFailure()) return;
 
     auto* ball = world.scene().find("Ball")->getComponent<Rigidbody>();
     EXPECT_EQ(ball->mass(), 2.0f);
