@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/assets/instantiate.h"
 #include "engine/core/engine.h"
 #include "tests/engine/core/recorder.h"
 #include "tests/support/test_world.h"
@@ -116,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "'Attached' can't be moved under 'Victim', which is destroyed",
                    true},
+        AttachCase{"CopyUnderADestroyedObject",
+                   [](Stage& s) {
+                       destroy(s.victim);
+                       EXPECT_EQ(instantiate(*s.bystander, &s.victim->transform()), nullptr);
+                   },
+                   {},
+                   "A copy of 'Attached' can't be made under 'Victim', which is destroyed",
+                   true},
         AttachCase{"CreateAChildUnderADestroyedObject",
                    [](Stage& s) {
                        destroy(s.bystander);
@@ -196,6 +205,32 @@ TEST(ObjectLifetime, ADestroyedObjectCannotBeMoved) {
     world.step();
     ASSERT_EQ(world.scene().roots().size(), 1u);
     EXPECT_EQ(world.scene().roots()[0].get(), home);
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving a level: an object whose onDestroy leaves something behind at the scene's root (a
+// dropped item, a puff of smoke) while the scene's roots are being destroyed.
+TEST(ObjectLifetime, WhatOnDestroyLeavesAtTheRootGoesWithTheUnloadedScene) {
+    TestWorld world;
+    Journal journal;
+    world.engine().setSceneLoader([](const std::string&) -> std::optional<SceneBuilder> {
+        return SceneBuilder([](Scene& scene) { scene.createObject("Fresh"); });
+    });
+    world.create("Dropper")->addComponent<DeathEffect>()->whenDestroyed = [&journal](GameObject& self) {
+        self.scene().createObject("Leftover")->addComponent<Recorder>(journal);
+    };
+    for (int i = 0; i < 3; ++i) world.create("Other");  // the leftover's root entry moves the list
+    world.step();
+
+    world.engine().loadScene("Next");
+    world.step(2);
+
+    EXPECT_EQ(journal, (Journal{"Leftover.awake", "Leftover.onEnable", "Leftover.onDisable", "Leftover.onDestroy"}));
+    ASSERT_EQ(world.scene().roots().size(), 1u);
+    EXPECT_EQ(world.scene().roots()[0]->name(), "Fresh");
 }
 
 }  // namespace
