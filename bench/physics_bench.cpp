@@ -1,16 +1,24 @@
-// Physics probes and bodies: a crowd of hovering characters among trigger volumes, and one sphere
-// query in a busy world.
+// Physics probes and bodies: a crowd of hovering characters among trigger volumes, one sphere
+// query in a busy world, and loading a scene whose one object carries 8,000 colliders (target:
+// 50 ms or less).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "engine/assets/asset_database.h"
+#include "engine/assets/scene_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -192,6 +200,73 @@ void BM_SphereOverlap(benchmark::State& state) {
     state.counters["found"] = found;
 }
 BENCHMARK(BM_SphereOverlap)->Arg(3)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// One object with 8,000 box colliders in a row: a wall of static blocks, or the same blocks as the
+// parts of one body (its Rigidbody listed before or after them).
+constexpr int kWallColliders = 8000;
+enum WallBody { kNoBody, kBodyFirst, kBodyLast };
+
+struct WallContent {
+    WallContent() {
+        root = std::filesystem::temp_directory_path() / ("kestrel-physics-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "scenes");
+        std::ofstream(root / "scenes" / "Empty.json") << R"({"objects": []})";
+        const std::string body = R"({"type": "Rigidbody", "fields": {"isKinematic": true}})";
+        for (WallBody kind : {kNoBody, kBodyFirst, kBodyLast}) {
+            std::string components = kind == kBodyFirst ? body : "";
+            for (int i = 0; i < kWallColliders; ++i) {
+                if (!components.empty()) components += ",\n";
+                components += R"({"type": "BoxCollider", "fields": {"center": [)" + std::to_string(i % 100) + ", " +
+                              std::to_string(i / 100) + R"(, 0], "size": [1, 1, 0.5]}})";
+            }
+            if (kind == kBodyLast) components += ",\n" + body;
+            std::ofstream(root / "scenes" / sceneName(kind))
+                << R"({"objects": [{"name": "Wall", "components": [)" << components << "]}]}";
+        }
+        engine::registerPhysicsEngineTypes(types);
+    }
+    ~WallContent() { std::filesystem::remove_all(root); }
+    static std::string sceneName(WallBody kind) { return "Wall" + std::to_string(static_cast<int>(kind)) + ".json"; }
+
+    std::filesystem::path root;
+    engine::TypeRegistry types;
+};
+
+WallContent& wallContent() {
+    static WallContent instance;
+    return instance;
+}
+
+// The whole load (read, parse, check, build, and every collider joining the physics world),
+// then, apart, the unload that frees them.
+void loadWall(benchmark::State& state, bool measureUnload) {
+    const auto kind = static_cast<WallBody>(state.range(0));
+    std::string name = WallContent::sceneName(kind);
+    name.resize(name.size() - 5);  // without ".json"
+    engine::Engine engine;
+    engine::PhysicsWorld physics(engine);
+    engine::AssetDatabase database(wallContent().root, wallContent().types);
+    engine::SceneManager scenes(engine, database);
+    for (auto _ : state) {
+        if (!measureUnload) state.PauseTiming();
+        scenes.loadScene("Empty");
+        engine.loadPendingScene();
+        if (measureUnload) state.PauseTiming();
+        if (!measureUnload) state.ResumeTiming();
+        scenes.loadScene(name);
+        engine.loadPendingScene();
+        if (measureUnload) state.ResumeTiming();
+    }
+    if (physics.colliderCount() != kWallColliders) state.SkipWithError("the wall did not load");
+    state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+    state.counters["bodies"] = static_cast<double>(physics.bodyCount());
+}
+
+void BM_LoadManyCollidersOnOneObject(benchmark::State& state) { loadWall(state, false); }
+BENCHMARK(BM_LoadManyCollidersOnOneObject)->Arg(kNoBody)->Arg(kBodyFirst)->Arg(kBodyLast)->Unit(benchmark::kMillisecond);
+
+void BM_UnloadManyCollidersOnOneObject(benchmark::State& state) { loadWall(state, true); }
+BENCHMARK(BM_UnloadManyCollidersOnOneObject)->Arg(kNoBody)->Arg(kBodyFirst)->Arg(kBodyLast)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -17,6 +17,11 @@ GameObject* instantiate(const Template& source, Scene& scene, Transform* parent)
         log::error("Template " + quoteValue(source.path()) + " can't be instantiated: it has errors");
         return nullptr;
     }
+    if (parent && !parent->gameObject().alive()) {
+        log::error("Template \"" + source.path() + "\" can't be instantiated under '" + parent->gameObject().name() +
+                   "', which is destroyed");
+        return nullptr;
+    }
     Scene& into = parent ? parent->gameObject().scene() : scene;
     Engine& engine = into.engine();
     engine.beginActivationBatch();
@@ -50,6 +55,11 @@ struct CopiedComponent {
 
 GameObject* instantiate(GameObject& live, Transform* parent, const TypeRegistry& registry) {
     if (!live.alive()) return nullptr;
+    if (parent && !parent->gameObject().alive()) {
+        log::error("A copy of '" + live.name() + "' can't be made under '" + parent->gameObject().name() +
+                   "', which is destroyed", &live);
+        return nullptr;
+    }
     Engine& engine = live.engine();
     Scene& scene = parent ? parent->gameObject().scene() : engine.scene();
     Remap remap;

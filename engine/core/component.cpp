@@ -6,7 +6,10 @@
 namespace engine {
 
 Component::~Component() {
-    if (!routines_.empty() && gameObject_) gameObject_->engine().routines().stopAllOf(this);
+    if (!gameObject_) return;
+    Engine& engine = gameObject_->engine();
+    if (!routines_.empty()) engine.routines().stopAllOf(this);
+    if (listIndex_[0] >= 0 || listIndex_[1] >= 0 || listIndex_[2] >= 0) engine.componentFreed(*this);
 }
 
 Transform& Component::transform() const { return gameObject_->transform(); }

@@ -194,7 +194,8 @@ void Engine::unloadScene(Scene& scene) {
             ++i;
         }
     }
-    for (const auto& root : scene.roots_) destroyObject(*root);
+    // By index: an onDestroy may make new roots, which go as well.
+    for (size_t i = 0; i < scene.roots_.size(); ++i) destroyObject(*scene.roots_[i]);
     destroyPending();
 }
 
@@ -319,26 +320,53 @@ void Engine::tearDown(Component& component) {
 }
 
 void Engine::destroyObject(GameObject& root) {
-    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> dying;
     auto collect = [&](auto& self, GameObject& object) -> void {
         if (!object.alive() || object.destroying_) return;
         object.destroying_ = true;
-        subtree.push_back(&object);
+        dying.push_back(&object);
         for (const auto& child : object.transform_.children_) self(self, *child);
     };
     collect(collect, root);
-    if (subtree.empty()) return;
-    for (GameObject* object : subtree) {
-        for (size_t i = 0; i < object->components_.size(); ++i) {
-            Component& component = *object->components_[i];
-            if (component.alive()) tearDown(component);
+    if (dying.empty()) return;
+    // Hooks that run during teardown may attach objects or components to the dying hierarchy:
+    // they go with it, so sweep again until a pass finds nothing new (a pass over what is already
+    // torn down only reads flags).
+    for (bool foundMore = true; foundMore;) {
+        foundMore = false;
+        for (size_t o = 0; o < dying.size(); ++o) {
+            GameObject& object = *dying[o];
+            for (size_t i = 0; i < object.components_.size(); ++i) {
+                Component& component = *object.components_[i];
+                if (!component.alive() || component.destroying_) continue;
+                component.destroying_ = true;
+                tearDown(component);
+                foundMore = true;
+            }
+            for (size_t c = 0; c < object.transform_.children_.size(); ++c) {
+                GameObject& child = *object.transform_.children_[c];
+                if (!child.alive() || child.destroying_) continue;
+                collect(collect, child);
+                foundMore = true;
+            }
         }
     }
-    for (GameObject* object : subtree) {
+    for (GameObject* object : dying) {
         for (const auto& component : object->components_) component->markDestroyed();
         object->markDestroyed();
     }
-    pendingObjectDeletes_.push_back(&root);
+    // Every dying object that does not sit under another dead one is detached at the end of the
+    // frame: besides the root, that is any a hook moved out of the hierarchy while it was torn down.
+    for (GameObject* object : dying) {
+        const GameObject* parent = object->transform_.parent_;
+        if (!parent || parent->alive()) pendingObjectDeletes_.push_back(object);
+    }
+}
+
+void Engine::componentFreed(Component& component) {
+    updateList_.remove(component);
+    lateUpdateList_.remove(component);
+    fixedUpdateList_.remove(component);
 }
 
 void Engine::destroyComponent(Component& component) {

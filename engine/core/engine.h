@@ -81,6 +81,8 @@ private:
     void refreshActiveState(GameObject& object);
     void destroyObject(GameObject& object);
     void destroyComponent(Component& component);
+    // A component's memory goes: no hook list may keep it, however it got there.
+    void componentFreed(Component& component);
 
     void activateComponents(GameObject& object);
     void deactivateComponents(GameObject& object);

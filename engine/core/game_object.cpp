@@ -35,7 +35,11 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component, uint32
     raw->gameObject_ = this;
     raw->hookMask_ = hookMask;
     components_.push_back(std::move(component));
-    if (alive()) engine().componentAdded(*raw);
+    if (alive()) {
+        engine().componentAdded(*raw);
+    } else {
+        raw->markDestroyed();  // a destroyed object's components read as gone too, and never wake
+    }
     return raw;
 }
 

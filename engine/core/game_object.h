@@ -90,7 +90,9 @@ private:
 };
 
 // Destroys an object with its children, or a single component: gone for every query and Ref at
-// once (after onDisable and onDestroy ran), freed at the end of the frame.
+// once (after onDisable and onDestroy ran), freed at the end of the frame. Objects and components
+// that those hooks attach to the dying hierarchy are destroyed with it; a dying object that they
+// move elsewhere is still freed at the end of the frame.
 void destroy(GameObject* object);
 void destroy(Component* component);
 

@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -16,6 +17,13 @@ GameObject* Scene::createObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
     if (parent) {
+        if (!parent->owner_->alive()) {
+            // Refused: made already destroyed, so the caller's pointer stays usable for this frame
+            // and the object goes with that parent at the end of it.
+            log::error("'" + raw->name() + "' can't be made under '" + parent->owner_->name() + "', which is destroyed",
+                       parent->owner_);
+            raw->markDestroyed();
+        }
         raw->scene_ = parent->owner_->scene_;
         raw->transform_.parent_ = parent->owner_;
         raw->activeInHierarchy_ = parent->owner_->activeInHierarchy_;

@@ -21,7 +21,8 @@ public:
     const std::string& name() const { return name_; }
     Engine& engine() const { return *engine_; }
 
-    // Creates an active object, at the root or under `parent`.
+    // Creates an active object, at the root or under `parent`. Under a destroyed parent it is
+    // refused (logged): the object answered is already destroyed and never wakes.
     GameObject* createObject(std::string name, Transform* parent = nullptr);
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 

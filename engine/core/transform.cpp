@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -137,6 +138,17 @@ Transform* Transform::find(std::string_view path) const {
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     GameObject* newParentObject = newParent ? newParent->owner_ : nullptr;
     if (newParentObject == parent_) return;
+    // A destroyed object stays where it was torn down, and nothing joins one: either way the
+    // moved object would be freed without its teardown, or outlive its frame.
+    if (!owner_->alive()) {
+        log::error("'" + owner_->name() + "' is destroyed and can't be moved", owner_);
+        return;
+    }
+    if (newParentObject && !newParentObject->alive()) {
+        log::error("'" + owner_->name() + "' can't be moved under '" + newParentObject->name() + "', which is destroyed",
+                   owner_);
+        return;
+    }
     if (newParent && newParent->isChildOf(*this)) return;  // would make a cycle
 
     Vector3 worldPosition = position();

@@ -69,6 +69,7 @@ public:
     // Hierarchy.
     Transform* parent() const;
     // Moves this object under `parent` (nullptr: to the scene root), by default keeping its world placement.
+    // Refused (logged) for a destroyed object and under a destroyed parent.
     void setParent(Transform* parent, bool worldPositionStays = true);
     Transform* root();
     const Transform* root() const { return const_cast<Transform*>(this)->root(); }

@@ -262,8 +262,14 @@ bool PhysicsWorld::Impl::buildShape(ColliderRecord& record) {
 // Colliders and bodies.
 
 BodyRecord* PhysicsWorld::Impl::bodyFor(const Collider& collider) const {
-    Rigidbody* rb = collider.gameObject().getComponentInParent<Rigidbody>();
-    return rb && rb->record_ && rb->world_ == &owner ? rb->record_ : nullptr;
+    // The nearest live rigidbody at or above the collider, looked up per object: searching the
+    // components would make an object with thousands of colliders quadratic to load.
+    for (const Transform* t = &collider.transform(); t; t = t->parent()) {
+        const GameObject& object = t->gameObject();
+        if (!object.activeInHierarchy()) continue;
+        if (Rigidbody* rb = Rigidbody::firstOn(object)) return rb->record_ && rb->world_ == &owner ? rb->record_ : nullptr;
+    }
+    return nullptr;
 }
 
 void PhysicsWorld::Impl::place(ColliderRecord& record, BodyRecord* body) {
@@ -289,8 +295,9 @@ void PhysicsWorld::Impl::place(ColliderRecord& record, BodyRecord* body) {
         record.pose = {inverse * (placed.position - t.position()), inverse * placed.rotation, placed.scale};
     }
     buildShape(record);
+    record.childIndex = body->children.size();
     body->children.push_back(&record);
-    rebuildBody(*body);
+    rebuildLater(*body);
 }
 
 void PhysicsWorld::Impl::makeStandalone(ColliderRecord& record, BodyRecord* ridden) {
@@ -316,10 +323,10 @@ void PhysicsWorld::Impl::makeStandalone(ColliderRecord& record, BodyRecord* ridd
 
 void PhysicsWorld::Impl::unplace(ColliderRecord& record) {
     if (BodyRecord* body = record.body) {
-        auto& children = body->children;
-        children.erase(std::find(children.begin(), children.end(), &record));
+        body->children[record.childIndex] = nullptr;
+        body->retired.push_back(std::move(record.shape));
         record.body = nullptr;
-        rebuildBody(*body);
+        rebuildLater(*body);
     } else {
         if (record.standalone) {
             removeObject(record, *record.standalone);
@@ -334,10 +341,37 @@ void PhysicsWorld::Impl::unplace(ColliderRecord& record) {
     record.attached = nullptr;
 }
 
+void PhysicsWorld::Impl::rebuildLater(BodyRecord& body) {
+    if (body.needsRebuild) return;
+    body.needsRebuild = true;
+    bodiesToRebuild.push_back(&body);
+}
+
+void PhysicsWorld::Impl::rebuildPendingBodies() {
+    for (BodyRecord* body : bodiesToRebuild) {
+        body->needsRebuild = false;
+        rebuildBody(*body);
+    }
+    bodiesToRebuild.clear();
+}
+
+void PhysicsWorld::Impl::rehomeColliders(GameObject& top) {
+    for (Collider* collider : top.getComponentsInChildren<Collider>()) {
+        ColliderRecord* record = collider->record_;
+        if (!record || record->world != this) continue;
+        BodyRecord* body = bodyFor(*collider);
+        if (body == record->owner) continue;
+        unplace(*record);
+        place(*record, body);
+    }
+}
+
 void PhysicsWorld::Impl::rebuildBody(BodyRecord& body) {
     btRigidBody& rigid = *body.body;
     removeObject(body, rigid);
     const Rigidbody& rb = *body.rigidbody;
+    std::erase(body.children, nullptr);
+    for (size_t i = 0; i < body.children.size(); ++i) body.children[i]->childIndex = i;
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.children.size()));
     body.layerBits = 0;
     for (ColliderRecord* child : body.children) {
@@ -346,6 +380,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& body) {
     }
     rigid.setCollisionShape(compound.get());
     body.compound = std::move(compound);
+    body.retired.clear();  // the old compound, the last user of these shapes, is gone
 
     body.dynamic = !rb.kinematic_;
     body.isStatic = false;
@@ -444,13 +479,10 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     rigid.setLinearVelocity(detail::toBullet(rb.velocity_));
     rigid.setAngularVelocity(detail::toBullet(rb.angularVelocity_));
     // Colliders already simulated that now belong to this body move into it.
-    for (Collider* collider : rb.gameObject().getComponentsInChildren<Collider>()) {
-        ColliderRecord* adopted = collider->record_;
-        if (!adopted || collider->world_ != this || w.bodyFor(*collider) != &body) continue;
-        w.unplace(*adopted);
-        w.place(*adopted, &body);
-    }
+    w.rehomeColliders(rb.gameObject());
 }
+
+void PhysicsWorld::rigidbodyWoke(Rigidbody& rb) { impl_->rehomeColliders(rb.gameObject()); }
 
 void PhysicsWorld::removeBody(Rigidbody& rb) {
     BodyRecord* record = rb.record_;
@@ -463,7 +495,9 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     w.removeObject(body, *body.body);
     // Its colliders stand alone from now on (no search for another body further up: this may run
     // while the hierarchy is being torn down).
+    if (body.needsRebuild) std::erase(w.bodiesToRebuild, &body);
     std::vector<ColliderRecord*> parts = body.children;
+    std::erase(parts, nullptr);
     parts.insert(parts.end(), body.followers.begin(), body.followers.end());
     body.children.clear();
     body.followers.clear();

@@ -116,6 +116,7 @@ private:
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
     void refreshBody(Rigidbody& body);  // mass, kinematic flag or constraints changed
+    void rigidbodyWoke(Rigidbody& body);  // a body that wakes disabled still claims the colliders under it
 
     Engine* engine_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};

@@ -151,6 +151,7 @@ RaycastHit toHit(const Hit& hit, const Vector3& origin, const Vector3& direction
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                                 uint32_t layerMask, bool hitTriggers) {
+    impl_->rebuildPendingBodies();
     const Vector3 unit = direction.normalized();
     const float length = castLength(*impl_->broadphase, origin, maxDistance);
     if (unit == Vector3::zero() || length <= 0.0f || !origin.isFinite()) return std::nullopt;
@@ -165,6 +166,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vec
 
 size_t PhysicsWorld::raycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
                                 bool hitTriggers, std::span<RaycastHit> out) {
+    impl_->rebuildPendingBodies();
     const Vector3 unit = direction.normalized();
     const float length = castLength(*impl_->broadphase, origin, maxDistance);
     if (unit == Vector3::zero() || length <= 0.0f || !origin.isFinite() || out.empty()) return 0;
@@ -186,6 +188,7 @@ size_t PhysicsWorld::raycastAll(const Vector3& origin, const Vector3& direction,
 
 std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vector3& origin, float radius, const Vector3& direction,
                                                    float maxDistance, uint32_t layerMask, bool hitTriggers) {
+    impl_->rebuildPendingBodies();
     const Vector3 unit = direction.normalized();
     const float length = castLength(*impl_->broadphase, origin, maxDistance);
     if (unit == Vector3::zero() || length <= 0.0f || !(radius > 0.0f) || !origin.isFinite()) return std::nullopt;
@@ -206,6 +209,7 @@ namespace {
 // many there are in all.
 size_t overlap(PhysicsWorld::Impl& w, btCollisionShape& shape, const btTransform& placement, uint32_t layerMask,
                bool hitTriggers, std::span<Collider*> out) {
+    w.rebuildPendingBodies();
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(placement);

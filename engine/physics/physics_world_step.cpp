@@ -60,6 +60,7 @@ void PhysicsWorld::afterFixedStep() { impl_->deliverReports(); }
 
 void PhysicsWorld::syncTransforms() {
     Impl& w = *impl_;
+    w.rebuildPendingBodies();
     if (w.matrixChanged) {
         w.matrixChanged = false;
         w.readdAll();  // pairs Bullet already has must be filtered again

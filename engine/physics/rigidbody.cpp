@@ -1,6 +1,8 @@
 #include "engine/physics/rigidbody.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -12,8 +14,44 @@ namespace engine {
 using detail::fromBullet;
 using detail::toBullet;
 
+namespace {
+
+// The awake rigidbodies of each object, in the order they woke.
+std::unordered_map<const GameObject*, std::vector<Rigidbody*>>& rigidbodiesByObject() {
+    static std::unordered_map<const GameObject*, std::vector<Rigidbody*>> index;
+    return index;
+}
+
+}  // namespace
+
 Rigidbody::~Rigidbody() {
     if (record_) world_->removeBody(*this);
+    if (indexed_) {
+        auto& index = rigidbodiesByObject();
+        auto it = index.find(&gameObject());
+        std::erase(it->second, this);
+        if (it->second.empty()) index.erase(it);
+    }
+}
+
+Rigidbody* Rigidbody::firstOn(const GameObject& object) {
+    const auto& index = rigidbodiesByObject();
+    auto it = index.find(&object);
+    if (it == index.end()) return nullptr;
+    for (Rigidbody* rb : it->second) {
+        if (rb->alive()) return rb;
+    }
+    return nullptr;
+}
+
+void Rigidbody::awake() {
+    rigidbodiesByObject()[&gameObject()].push_back(this);
+    indexed_ = true;
+    // Enabled, it claims its colliders as it joins the world; disabled, it still keeps them from
+    // a body further up, which those that woke before it may have joined.
+    if (!enabled()) {
+        if (PhysicsWorld* world = PhysicsWorld::current()) world->rigidbodyWoke(*this);
+    }
 }
 
 void Rigidbody::onEnable() {

@@ -84,6 +84,7 @@ public:
     // The world it takes part in, or none while disabled.
     PhysicsWorld* world() const { return world_; }
 
+    void awake() override;  // a type made from this one that overrides awake calls it
     void onEnable() override;
     void onDisable() override;
 
@@ -103,6 +104,9 @@ private:
 
     Vector3 linearFactor() const;
     Vector3 angularFactor() const;
+    // The first live, awake rigidbody on the object, or none: what the colliders at and under it
+    // belong to. Kept in an index so colliders find it without searching components.
+    static Rigidbody* firstOn(const GameObject& object);
 
     PhysicsWorld* world_ = nullptr;
     detail::BodyRecord* record_ = nullptr;
@@ -121,6 +125,7 @@ private:
     Vector3 angularAcceleration_;
     std::optional<Vector3> pendingPosition_;
     std::optional<Quaternion> pendingRotation_;
+    bool indexed_ = false;  // in the index firstOn reads, from awake on
 };
 
 }  // namespace engine

@@ -67,6 +67,7 @@ struct ShapeHolder {
 
 struct ColliderRecord : ObjectRecord {
     PhysicsWorld::Impl* world = nullptr;
+    size_t childIndex = 0;  // place in its body's children, while it is one of them
     Collider* collider = nullptr;
     uint64_t serial = 0;  // the collider's serial: the order of reports and query results
     int layer = 0;
@@ -81,9 +82,13 @@ struct ColliderRecord : ObjectRecord {
 
 struct BodyRecord : ObjectRecord {
     Rigidbody* rigidbody = nullptr;
+    // Shapes of parts that left since the compound was last built: it still points at them.
+    std::vector<ShapeHolder> retired;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderRecord*> children;  // index = child index in the compound
+    // Index = child index in the compound once it is rebuilt; parts that left are null until then.
+    std::vector<ColliderRecord*> children;
+    bool needsRebuild = false;  // parts joined or left: listed in Impl::bodiesToRebuild
     std::vector<ColliderRecord*> followers;  // lone colliders (triggers, meshes) that move with it
     Pose pose;                 // the Transform placement last taken or written
     Vector3 velocityBeforeStep;
@@ -188,6 +193,9 @@ struct PhysicsWorld::Impl {
     bool matrixChanged = false;
     std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
     std::vector<std::unique_ptr<detail::BodyRecord>> bodies;
+    // Bodies whose parts changed, rebuilt once before anything reads them (the step, a query):
+    // a load that adds thousands of parts to one body builds its compound once.
+    std::vector<detail::BodyRecord*> bodiesToRebuild;
 
     // Reports: the pairs of the last step, the step being built, and what to deliver.
     std::vector<detail::PairState> previous;
@@ -208,6 +216,10 @@ struct PhysicsWorld::Impl {
     void unplace(detail::ColliderRecord& record);
     void makeStandalone(detail::ColliderRecord& record, detail::BodyRecord* ridden);
     void rebuildBody(detail::BodyRecord& body);
+    void rebuildLater(detail::BodyRecord& body);
+    void rebuildPendingBodies();
+    // Moves every simulated collider at or under `top` into the body it belongs to now.
+    void rehomeColliders(GameObject& top);
     void addObject(detail::ObjectRecord& record, btCollisionObject& object);
     void removeObject(detail::ObjectRecord& record, btCollisionObject& object);
     void readdAll();

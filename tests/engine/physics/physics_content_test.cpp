@@ -13,6 +13,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "tests/engine/physics/scene_text.h"
 #include "tests/support/test_world.h"
 
 using namespace engine;
@@ -24,7 +25,7 @@ TEST(PhysicsContent, BodiesAndCollidersReadTheirFieldsAndCollide) {
     TypeRegistry types;
     registerPhysicsEngineTypes(types);
     AssetDatabase database("/nonexistent-content", types);
-    ContentFile file = parseContent(R"({"objects": [
+    physics_test::buildSceneText(world, database, R"({"objects": [
         {"name": "Ground", "position": [0, -0.5, 0], "components": [
             {"type": "BoxCollider", "fields": {"size": [20, 1, 20], "friction": 0}}]},
         {"name": "Ball", "position": [0, 3, 0], "components": [
@@ -33,13 +34,7 @@ TEST(PhysicsContent, BodiesAndCollidersReadTheirFieldsAndCollide) {
         {"name": "Zone", "components": [
             {"type": "CapsuleCollider", "fields": {"isTrigger": true, "height": 3, "direction": 2}}]}
     ]})");
-    ASSERT_TRUE(file.ok()) << file.error;
-    ContentErrors errors;
-    auto blueprint = compileBlueprint(database, file.root, BlueprintKind::Scene, "test.json", file.document, errors);
-    ASSERT_TRUE(errors.empty()) << errors.front().text();
-    world.engine().beginActivationBatch();
-    buildBlueprint(*blueprint, world.scene(), nullptr, database);
-    world.engine().endActivationBatch();
+    if (testing::Test::HasFatalFailure()) return;
 
     auto* ball = world.scene().find("Ball")->getComponent<Rigidbody>();
     EXPECT_EQ(ball->mass(), 2.0f);
