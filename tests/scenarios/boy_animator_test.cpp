@@ -45,12 +45,19 @@ struct Listener : engine::Component, PlayerAnimation::Callback {
     }
 };
 
-// Taps given at moments of a run (seconds from its start) reach the animation before that frame's
-// evaluation, as the tap attack's do.
-std::vector<int> frameNumbers(const std::vector<double>& seconds) {
-    std::vector<int> frames;
-    for (double s : seconds) frames.push_back(static_cast<int>(s * 60 + 0.5));
-    return frames;
+// Runs `seconds` of frames, tapping at the given moments (seconds from now): a tap reaches the
+// animation before that frame's evaluation, as the tap attack's do.
+void tapThrough(testing_support::TestWorld& world, PlayerAnimation& animation, double seconds,
+                const std::vector<double>& taps) {
+    std::vector<int> tapFrames;
+    for (double s : taps) tapFrames.push_back(static_cast<int>(s * 60 + 0.5));
+    const int frames = static_cast<int>(seconds * 60 + 0.5);
+    for (int frame = 0; frame < frames; ++frame) {
+        for (int tap : tapFrames) {
+            if (tap == frame) animation.triggerTapAttack();
+        }
+        world.step();
+    }
 }
 
 // A body with the boy's animator, his PlayerAnimation keyed as the level keys it, and one
@@ -96,17 +103,7 @@ struct BoyBody {
         world.step();  // standing
     }
 
-    // Runs `seconds`, tapping at the given moments (seconds from now).
-    void play(double seconds, const std::vector<double>& taps) {
-        const std::vector<int> tapFrames = frameNumbers(taps);
-        const int frames = static_cast<int>(seconds * 60 + 0.5);
-        for (int frame = 0; frame < frames; ++frame) {
-            for (int tap : tapFrames) {
-                if (tap == frame) animation->triggerTapAttack();
-            }
-            world.step();
-        }
-    }
+    void play(double seconds, const std::vector<double>& taps) { tapThrough(world, *animation, seconds, taps); }
 };
 
 TEST(BoyAnimator, TheControllerLoadsWithoutErrors) {
@@ -232,13 +229,7 @@ TEST(BoyAnimatorInTheLevel, ThreeTapsPlayTheComboOnTheLevelsBoy) {
     std::vector<int> states;
     animation->combatStateChangedEvent.add([&](int s) { states.push_back(s); });
 
-    const std::vector<int> taps = frameNumbers({0, 0.2, 0.5});
-    for (int frame = 0; frame < 150; ++frame) {
-        for (int tap : taps) {
-            if (tap == frame) animation->triggerTapAttack();
-        }
-        content.world().step();
-    }
+    tapThrough(content.world(), *animation, 2.5, {0, 0.2, 0.5});
     EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 0}));
     EXPECT_EQ(listener->events(),
               (std::vector<Event>{Event::swingStart, Event::combo1, Event::attack, Event::combo2, Event::attack,
