@@ -2,12 +2,15 @@
 // fly when struck, heavy ones that hardly move, and a crate that breaks into resources.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/content_types.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/layers.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -109,6 +112,21 @@ TEST_F(TrainingGround, TheCrateBreaksIntoResourcesThatLandOnTheFloor) {
         EXPECT_NEAR(p.y, 0.15f, 0.1f);  // resting on the floor (top at 0)
         EXPECT_LT((p - crate).magnitude(), 4.0f);
     }
+}
+
+TEST_F(TrainingGround, ASwipeUpTheScreenWalksTheBoyOntoTheTrainingFloor) {
+    engine::GameObject* boy = content.find("Boy");
+    ASSERT_NE(boy, nullptr);
+    const double now = content.world().time().unscaledTime;
+    content.world().script().swipe(now + 0.1, 0.5, {960, 300}, {960, 700});  // positions from the bottom
+    content.world().runFor(3.0);
+    const engine::Vector3 p = boy->transform().position();
+    EXPECT_GT(p.z, 4.5f);  // past the start ledge's far edge, up to the row of targets
+    EXPECT_NEAR(p.x, -12, 0.5f);  // straight up the screen
+    EXPECT_NEAR(p.y, 1.3f, 0.1f);  // hovering over the floor as over the ledge
+    std::optional<engine::RaycastHit> hit = content.world().physics()->raycast(p, engine::Vector3::down(), 5);
+    ASSERT_TRUE(hit && hit->collider);
+    EXPECT_EQ(hit->collider->gameObject().name(), "Training Floor");
 }
 
 }  // namespace
