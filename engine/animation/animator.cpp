@@ -242,7 +242,7 @@ void Animator::playState(int32_t stateHash, std::string_view name, double normal
     transitioning_ = false;
     entered_ = true;
     if (evaluating_) evaluationCut_ = true;
-    notifyListeners(hashOf(*index), true);
+    reportEnter(*index);
     reportExits(left);
 }
 
@@ -270,7 +270,7 @@ void Animator::run(float deltaTime) {
     if (!entered_) {
         current_ = Playing{graph.defaultState(), 0};
         entered_ = true;
-        notifyListeners(hashOf(current_.state), true);
+        reportEnter(current_.state);
         if (cut()) return;
     }
     double remaining = static_cast<double>(deltaTime) * speed_;
@@ -291,7 +291,7 @@ void Animator::run(float deltaTime) {
         if (!transitioning_ || transitionCanInterrupt_) {
             const Playing& deciding = decidingIsNext ? next_ : current_;
             const AnimatorGraph::State& state = graph.states()[deciding.state];
-            const double rate = state.speed / state.length;  // normalised time per second
+            const double rate = rateOf(deciding.state);
             if (rate > 0) {
                 for (size_t t : state.transitions) {
                     const AnimatorGraph::Transition& transition = graph.transitions()[t];
@@ -381,7 +381,7 @@ void Animator::startTransition(size_t index) {
         left.push_back(hashOf(current_.state));
         current_ = target;
     }
-    notifyListeners(hashOf(transition.to), true);
+    reportEnter(transition.to);
     reportExits(left);
 }
 
@@ -389,13 +389,12 @@ void Animator::finishTransition() {
     const int32_t left = hashOf(current_.state);
     current_ = next_;
     transitioning_ = false;
-    notifyListeners(left, false);
+    reportExit(left);
 }
 
 void Animator::advance(Playing& playing, double seconds, const double* endAt) {
-    const AnimatorGraph::State& state = graph_->states()[playing.state];
     const double from = playing.time;
-    const double to = endAt ? *endAt : from + seconds * state.speed / state.length;
+    const double to = endAt ? *endAt : from + seconds * rateOf(playing.state);
     playing.time = to;
     if (to > from) fireEvents(playing.state, from, to);
 }
@@ -432,8 +431,42 @@ void Animator::fireEvents(size_t index, double from, double to) {
 // ---------------------------------------------------------------------------------------------
 // Deliveries.
 
+double Animator::rateOf(size_t index) const {
+    const AnimatorGraph::State& state = graph_->states()[index];
+    double speed = state.speed;
+    if (state.speedParameter) {
+        const float factor = values_[*state.speedParameter].number;
+        speed *= std::isfinite(factor) && factor > 0 ? factor : 0.0f;
+    }
+    return speed / state.length;
+}
+
+void Animator::reportEnter(size_t state) {
+    const int32_t hash = hashOf(state);
+    if (const std::optional<int32_t> group = graph_->states()[state].group) {
+        const bool first = std::none_of(groupMembers_.begin(), groupMembers_.end(),
+                                        [&](const GroupMember& m) { return m.group == *group; });
+        groupMembers_.push_back(GroupMember{hash, *group});
+        if (first) notifyListeners(*group, true);
+    }
+    notifyListeners(hash, true);
+}
+
+void Animator::reportExit(int32_t stateHash) {
+    notifyListeners(stateHash, false);
+    // After the state's own report: a listener that moves on to another state of the group keeps it.
+    auto member = std::find_if(groupMembers_.begin(), groupMembers_.end(),
+                               [&](const GroupMember& m) { return m.state == stateHash; });
+    if (member == groupMembers_.end()) return;
+    const int32_t group = member->group;
+    groupMembers_.erase(member);
+    if (std::none_of(groupMembers_.begin(), groupMembers_.end(), [&](const GroupMember& m) { return m.group == group; })) {
+        notifyListeners(group, false);
+    }
+}
+
 void Animator::reportExits(const std::vector<int32_t>& hashes) {
-    for (int32_t hash : hashes) notifyListeners(hash, false);
+    for (int32_t hash : hashes) reportExit(hash);
 }
 
 void Animator::sendStateEnter(int32_t stateHash) { notifyListeners(stateHash, true); }

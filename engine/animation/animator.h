@@ -21,7 +21,8 @@
 // Something a receiver does that changes the playback (play(), setController(), destroying the
 // animator) ends the evaluation for this frame.
 //
-// Reports: state enter and exit go to every AnimatorListener on the same object; clip events
+// Reports: state enter and exit go to every AnimatorListener on the same object (a state's group
+// as well: entered before its first state, left after its last); clip events
 // call the named operation (declared with Fields::operation, looked up through
 // TypeRegistry::global()) on every component of the object that has it, passing the event's
 // text to operations that take a std::string or std::string_view. An event nobody receives is
@@ -172,7 +173,12 @@ private:
     void finishTransition();
     void advance(Playing& playing, double seconds, const double* endAt);
     void fireEvents(size_t state, double from, double to);
+    // Normalised time per second of a state: its speed, times its speed parameter, over its length.
+    double rateOf(size_t state) const;
     void notifyListeners(int32_t stateHash, bool enter);
+    // A playback state entered or left, with its group when it is the group's first or last.
+    void reportEnter(size_t state);
+    void reportExit(int32_t stateHash);
     void reportExits(const std::vector<int32_t>& hashes);
 
     // Fields.
@@ -197,6 +203,12 @@ private:
     bool transitionCanInterrupt_ = false;
     bool evaluating_ = false;
     bool evaluationCut_ = false;
+    // The entered states that belong to a group, so a group is left with its last state.
+    struct GroupMember {
+        int32_t state;
+        int32_t group;
+    };
+    std::vector<GroupMember> groupMembers_;
 
     // Log lines already written: a mistake repeated every frame is reported once.
     mutable std::unordered_set<std::string> logged_;

@@ -69,7 +69,9 @@ void AnimatorController::State::declareFields(Fields<State>& f) {
         .field("length", &State::length)
         .field("loop", &State::loop)
         .field("speed", &State::speed)
-        .field("events", &State::events);
+        .field("events", &State::events)
+        .field("speedParameter", &State::speedParameter)
+        .field("group", &State::group);
 }
 
 void AnimatorController::Condition::declareFields(Fields<Condition>& f) {

@@ -22,7 +22,11 @@
 // true/false (Bool); a trigger starts unset.
 // States: clip `length` in seconds (> 0), `loop`, `speed` multiplier (>= 0); clip events at a
 // `time` in seconds within the clip call the named operation on the object's components, with the
-// optional text `argument`.
+// optional text `argument`. A state's `speedParameter` names a Float parameter whose value (never
+// below 0) multiplies its speed as it plays. States may share a `group` (a name no state has):
+// the group is reported entered before the first of its states is entered, and left after the
+// last of them is left, so moving from one state of a group to another reports the group not at
+// all (listeners hear the group's hash as a state's).
 // Transitions are tried in file order; the first whose conditions all hold (and whose exit time
 // has been reached) is taken. Condition modes: "If" (Bool true, Trigger set; the default mode),
 // "IfNot" (Bool false), "Greater" and "Less" (Float, Int), "Equals" and "NotEquals" (Int).
@@ -87,6 +91,8 @@ public:
         bool loop = false;
         float speed = 1;   // multiplies the animator's speed
         std::vector<ClipEvent> events;
+        std::string speedParameter;  // a Float parameter multiplying `speed`; empty: none
+        std::string group;           // empty: no group
         static void declareFields(Fields<State>& f);
     };
 

@@ -177,6 +177,20 @@ std::unique_ptr<const AnimatorGraph> AnimatorGraph::build(const AnimatorControll
             claimName(in.name, "state", controller.states, graph->stateIndex_, i, context);
             const bool lengthOk = checkNumber(in.length, "length", 0, true, "a clip lasts more than 0 seconds", context);
             checkNumber(in.speed, "speed", 0, false, "a state's speed is 0 or more", context);
+            if (!in.speedParameter.empty()) {
+                ReadContext::Step step(context, "speedParameter");
+                auto it = graph->parameterIndex_.find(animatorHash(in.speedParameter));
+                if (it == graph->parameterIndex_.end() || graph->parameters_[it->second].name != in.speedParameter) {
+                    context.error("unknown parameter " + quoted(in.speedParameter) +
+                                  "; parameters: " + namesOf(controller.parameters));
+                } else if (graph->parameters_[it->second].type != Type::Float) {
+                    context.error("a state's speed follows a Float parameter; " + quoted(in.speedParameter) + " is " +
+                                  std::string(enumName(graph->parameters_[it->second].type)));
+                } else {
+                    out.speedParameter = it->second;
+                }
+            }
+            if (!in.group.empty()) out.group = animatorHash(in.group);
             ReadContext::Step events(context, "events");
             for (size_t e = 0; e < in.events.size(); ++e) {
                 ReadContext::Step eventAt(context, e);
@@ -194,6 +208,18 @@ std::unique_ptr<const AnimatorGraph> AnimatorGraph::build(const AnimatorControll
             std::stable_sort(out.events.begin(), out.events.end(),
                              [](const ClipEvent& a, const ClipEvent& b) { return a.at < b.at; });
             graph->states_.push_back(std::move(out));
+        }
+    }
+
+    {
+        // Listeners tell a group from a state by its hash alone.
+        ReadContext::Step list(context, "states");
+        for (size_t i = 0; i < controller.states.size(); ++i) {
+            const std::string& group = controller.states[i].group;
+            if (group.empty() || graph->stateIndex_.find(animatorHash(group)) == graph->stateIndex_.end()) continue;
+            ReadContext::Step at(context, i);
+            ReadContext::Step step(context, "group");
+            context.error(quoted(group) + " is the name (or has the hash) of a state; a group needs a name of its own");
         }
     }
 

@@ -43,6 +43,8 @@ public:
         double length = 1;
         bool loop = false;
         double speed = 1;
+        std::optional<size_t> speedParameter;  // a Float parameter multiplying `speed`
+        std::optional<int32_t> group;          // hash of the group's name
         std::vector<ClipEvent> events;    // by time; equal times keep file order
         std::vector<size_t> transitions;  // tried in this order (file order)
     };

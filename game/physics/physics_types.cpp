@@ -9,7 +9,9 @@
 #include "game/physics/layer_probe.h"
 #include "game/physics/layer_probe_group.h"
 #include "game/physics/levitating.h"
+#include "game/physics/object_drop_spawner.h"
 #include "game/physics/projectile.h"
+#include "game/physics/pushback_body.h"
 #include "game/physics/sphere_probe.h"
 
 namespace game {
@@ -25,6 +27,8 @@ void registerPhysicsTypes(engine::TypeRegistry& types) {
     types.registerComponent<DamageOnTouch>("DamageOnTouch");
     types.registerComponent<Projectile>("Projectile");
     types.registerComponent<AOEDamage>("AOEDamage");
+    types.registerComponent<PushbackBody>("PushbackBody");
+    types.registerComponent<ObjectDropSpawner>("ObjectDropSpawner");
 }
 
 }  // namespace game

@@ -48,15 +48,24 @@ void PlayerAnimation::triggerEpicSwordPickup() {
     if (auto* a = body()) a->setTrigger(epicSwordPickupTrigger.value);
 }
 
+namespace {
+constexpr const char* kTapAttackTriggers[3] = {"TriggerAttack1", "TriggerAttack2", "TriggerAttack3"};
+}  // namespace
+
 void PlayerAnimation::triggerTapAttack() {
     auto* a = body();
     if (!a) return;
     // In the third step nothing is queued: a tap then does not start another swing.
-    switch (inComboState_) {
-        case 0: a->setTrigger("TriggerAttack1"); break;
-        case 1: a->setTrigger("TriggerAttack2"); break;
-        case 2: a->setTrigger("TriggerAttack3"); break;
-        default: break;
+    if (inComboState_ >= 0 && inComboState_ < 3) a->setTrigger(kTapAttackTriggers[inComboState_]);
+}
+
+void PlayerAnimation::endCombo() {
+    setInComboState(0);
+    // A step queued by a tap late in the swing (or before a knock-back cut it short) would
+    // otherwise start by itself in the middle of the next first swing.
+    if (auto* a = body()) {
+        a->resetTrigger(kTapAttackTriggers[1]);
+        a->resetTrigger(kTapAttackTriggers[2]);
     }
 }
 
@@ -118,7 +127,7 @@ void PlayerAnimation::onTransitionFromState(int32_t state) {
     for (int i = 0; i < 3; ++i) {
         // Leaving a step after the next one began changes nothing.
         if (state == combos[i] && inComboState_ == i + 1) {
-            setInComboState(0);
+            endCombo();
             break;
         }
     }
@@ -134,7 +143,7 @@ void PlayerAnimation::awake() {
 }
 
 void PlayerAnimation::onEnable() {
-    if (inComboState_ != 0) setInComboState(0);
+    if (inComboState_ != 0) endCombo();
 }
 
 void PlayerAnimation::declareFields(engine::Fields<PlayerAnimation>& f) {

@@ -4,6 +4,7 @@
 // come back as AnimationEvent values for every registered Callback. It also tracks which sword
 // combo step plays (inComboState) and announces changes through combatStateChangedEvent.
 // State enters and leaves reach it through the DidTransitionToState components of its object.
+// When a combo ends, the triggers of steps a tap queued are cleared, so none starts untapped later.
 #include <cstdint>
 #include <string>
 
@@ -132,6 +133,8 @@ public:
 
 private:
     engine::Animator* body() const { return animator.get(); }
+    // Back to no combo step, with the next steps' triggers no longer queued.
+    void endCombo();
 
     engine::CallbackList<Callback> callbacks_;
     int inComboState_ = 0;

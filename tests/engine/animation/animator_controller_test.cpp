@@ -147,7 +147,7 @@ TEST(AnimatorControllerContent, CrossReferenceErrorsNameTheFileAndField) {
 TEST(AnimatorControllerContent, AControllerWithErrorsBuiltInCodePlaysNothing) {
     testing_support::TestWorld world;
     AnimatorController broken;
-    broken.states.push_back({"Idle", 1, false, 1, {}});
+    broken.states.push_back(state("Idle", 1));
     AnimatorController::Transition toNowhere;
     toNowhere.from = "Idle";
     toNowhere.to = "Rnu";
@@ -184,8 +184,25 @@ TEST(AnimatorControllerContent, FieldErrorsRefuseTheFile) {
     const std::vector<std::string> expected = {
         file + ": parameters[0].type: \"Double\" is not one of: Float, Int, Bool, Trigger",
         file + ": parameters[1].default: expected a number, or true or false, got \"yes\"",
-        file + ": states[0].lenght: unknown field; known fields: name, length, loop, speed, events",
+        file + ": states[0].lenght: unknown field; known fields: name, length, loop, speed, events, speedParameter, group",
         file + ": transitions[0].conditions[0].mode: \"IsTrue\" is not one of: If, IfNot, Greater, Less, Equals, NotEquals",
     };
     EXPECT_EQ(texts(database.errors()), expected);
+}
+
+TEST(AnimatorControllerContent, SpeedParametersAndGroupsAreChecked) {
+    AnimatorController controller;
+    controller.parameters = {{"Dead", Type::Bool, {}}};
+    controller.states = {state("Idle", 1, true), state("Swing", 1), state("Combo1", 1)};
+    controller.states[1].speedParameter = "AttackSpeed";
+    controller.states[1].group = "Idle";
+    controller.states[2].speedParameter = "Dead";
+    controller.states[2].group = "Swing";
+    const std::vector<std::string> expected = {
+        "a.json: states[1].speedParameter: unknown parameter \"AttackSpeed\"; parameters: Dead",
+        "a.json: states[2].speedParameter: a state's speed follows a Float parameter; \"Dead\" is Bool",
+        "a.json: states[1].group: \"Idle\" is the name (or has the hash) of a state; a group needs a name of its own",
+        "a.json: states[2].group: \"Swing\" is the name (or has the hash) of a state; a group needs a name of its own",
+    };
+    EXPECT_EQ(texts(controller.check("a.json")), expected);
 }

@@ -197,3 +197,30 @@ TEST(AnimatorDeterminism, TheSameSessionTwiceEndsTheSame) {
     EXPECT_GT(first.size(), 500u);
     EXPECT_EQ(session(), first);
 }
+
+TEST_F(AnimatorTest, ASpeedParameterMultipliesTheStatesSpeedAndExitTimes) {
+    controller.parameters = {{"AttackSpeed", Type::Float, Controller::DefaultValue::of(1.0)}};
+    controller.states = {state("Swing", 1, false, {{0.5f, "footstep", ""}}), state("Idle", 1, true)};
+    controller.states[0].speed = 0.5f;
+    controller.states[0].speedParameter = "AttackSpeed";
+    controller.transitions = {exitTransition("Swing", "Idle", 1)};
+    struct Case {
+        float attackSpeed;
+        float seconds;
+        double expected;  // normalised time of the swing afterwards
+    };
+    for (const Case& c : {Case{1, 0.5f, 0.25}, Case{4, 0.25f, 0.5}, Case{0, 1, 0}, Case{-2, 1, 0}}) {
+        SCOPED_TRACE(c.attackSpeed);
+        makeAnimator().setFloat("AttackSpeed", c.attackSpeed);
+        animator->evaluate(c.seconds);
+        EXPECT_EQ(animator->currentState().name, "Swing");
+        EXPECT_NEAR(animator->currentState().normalizedTime, c.expected, 1e-9);
+        EXPECT_EQ(journal().size(), c.expected >= 0.5 ? 2u : 1u);  // the event at half the clip
+        destroy(object);
+    }
+    // At four times the speed the swing's exit comes after a quarter of its time at 1.
+    makeAnimator().setFloat("AttackSpeed", 4);
+    animator->evaluate(0.5f);
+    EXPECT_EQ(animator->currentState().name, "Idle");
+    EXPECT_NEAR(animator->currentState().normalizedTime, 0, 1e-9);
+}

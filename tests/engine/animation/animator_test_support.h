@@ -60,7 +60,12 @@ inline void registerRecorder(engine::TypeRegistry& types = engine::TypeRegistry:
 
 inline Controller::State state(std::string name, float length, bool loop = false,
                                std::vector<Controller::ClipEvent> events = {}) {
-    return Controller::State{.name = std::move(name), .length = length, .loop = loop, .events = std::move(events)};
+    Controller::State made;
+    made.name = std::move(name);
+    made.length = length;
+    made.loop = loop;
+    made.events = std::move(events);
+    return made;
 }
 
 inline Controller::Transition transition(std::string from, std::string to, std::vector<Controller::Condition> conditions) {

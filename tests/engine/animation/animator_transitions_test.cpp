@@ -214,3 +214,52 @@ TEST_F(AnimatorTest, OnlyAnInterruptibleCrossfadeIsCutShort) {
         destroy(object);
     }
 }
+
+TEST_F(AnimatorTest, AGroupIsEnteredWithItsFirstStateAndLeftWithItsLast) {
+    // Combo and Combo1 are the two steps of one swing; Hit stands outside the group.
+    controller.parameters = {{"Attack", Type::Trigger, {}}, {"Again", Type::Trigger, {}}, {"Hurt", Type::Trigger, {}}};
+    controller.states = {state("Idle", 1, true), state("Combo", 0.5f), state("Combo1", 0.5f), state("Hit", 0.5f)};
+    controller.states[1].group = "Swing";
+    controller.states[2].group = "Swing";
+    Controller::Transition back = exitTransition("Combo1", "Idle", 1);
+    back.duration = 0.2f;
+    controller.transitions = {transition("Idle", "Combo", {{"Attack"}}), exitTransition("Combo", "Combo1", 0.5f, {{"Again"}}),
+                              exitTransition("Combo", "Idle", 1), back, anyState("Hit", {{"Hurt"}}),
+                              exitTransition("Hit", "Idle", 1)};
+    makeAnimator().evaluate(0.1f);
+    journal().clear();
+
+    animator->setTrigger("Attack");
+    animator->setTrigger("Again");
+    animator->evaluate(0.1f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"enter Swing", "enter Combo", "exit Idle"}));
+    journal().clear();
+    animator->evaluate(0.2f);  // half of the first step: on to the second, still within the swing
+    EXPECT_EQ(journal(), (std::vector<std::string>{"enter Combo1", "exit Combo"}));
+    journal().clear();
+    animator->evaluate(0.5f);  // the second step ends: the crossfade back keeps the swing going
+    EXPECT_EQ(journal(), (std::vector<std::string>{"enter Idle"}));
+    animator->evaluate(0.2f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"enter Idle", "exit Combo1", "exit Swing"}));
+    journal().clear();
+
+    // Cut short from outside the group, by a jump, and by another controller: left each time.
+    animator->setTrigger("Attack");
+    animator->evaluate(0.1f);
+    animator->setTrigger("Hurt");
+    animator->evaluate(0.1f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"enter Swing", "enter Combo", "exit Idle", "enter Hit", "exit Combo",
+                                                   "exit Swing"}));
+    journal().clear();
+    animator->play("Combo1");
+    animator->play("Combo");
+    animator->play("Idle");
+    EXPECT_EQ(journal(), (std::vector<std::string>{"enter Swing", "enter Combo1", "exit Hit", "enter Combo", "exit Combo1",
+                                                   "enter Idle", "exit Combo", "exit Swing"}));
+    journal().clear();
+    animator->play("Combo");
+    Controller other;
+    other.states = {state("Idle", 1, true)};
+    animator->setController(&other);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"enter Swing", "enter Combo", "exit Idle", "exit Combo", "exit Swing"}));
+}

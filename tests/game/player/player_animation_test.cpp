@@ -246,4 +246,24 @@ TEST(PlayerAnimationParameters, FootstepsSoundFromAWalkSpeedOfOneFifth) {
     EXPECT_EQ(w.step->plays, 1);
 }
 
+TEST(PlayerAnimationParameters, AComboThatEndsDropsTheStepsQueuedForIt) {
+    AnimatedBody w;
+    w.animation->onTransitionToState(AnimationWorld::key("Combo1"));
+    w.animation->triggerTapAttack();  // queues the second step
+    w.animation->onTransitionToState(AnimationWorld::key("Combo2"));
+    w.animation->triggerTapAttack();  // queues the third
+    w.animation->onTransitionFromState(AnimationWorld::key("Combo1"));  // the combo goes on: kept
+    EXPECT_EQ(w.attackTriggers(), (std::vector<bool>{false, true, true}));
+    w.animation->onTransitionFromState(AnimationWorld::key("Combo2"));
+    EXPECT_EQ(w.attackTriggers(), (std::vector<bool>{false, false, false}));
+
+    // Re-enabled in the middle of a step: the same.
+    w.animation->onTransitionToState(AnimationWorld::key("Combo1"));
+    w.animation->triggerTapAttack();
+    w.animation->setEnabled(false);
+    w.animation->setEnabled(true);
+    EXPECT_EQ(w.attackTriggers(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(w.combatStates, (std::vector<int>{1, 2, 0, 1, 0}));
+}
+
 }  // namespace
