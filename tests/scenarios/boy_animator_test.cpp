@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/content_types.h"
+#include "app/wiring/module_table.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/assets/asset_database.h"
@@ -74,8 +74,7 @@ struct BoyBody {
     std::vector<int> combatStates;
 
     BoyBody() {
-        app::registerContentTypes(types);
-        app::registerContentTypes(engine::TypeRegistry::global());  // clip events find receivers there
+        app::registerModuleTypes(types);
         database = std::make_unique<engine::AssetDatabase>(contentFolder(), types);
         controller = database->load<engine::AnimatorController>("animators/boy");
         body = world.create("Boy");
@@ -217,7 +216,6 @@ TEST(BoyAnimator, AKnockBackMidComboLeavesNoQueuedStep) {
 
 // The level as it ships: the boy's stored keys and transition components make the same reports.
 TEST(BoyAnimatorInTheLevel, ThreeTapsPlayTheComboOnTheLevelsBoy) {
-    app::registerContentTypes(engine::TypeRegistry::global());
     ContentWorld content;
     ASSERT_TRUE(content.load("Platformer Level"));
     engine::GameObject* boy = content.find("Boy");

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/content_types.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/layers.h"
 #include "engine/physics/collider.h"
@@ -25,7 +24,6 @@ struct TrainingGround : ::testing::Test {
     ContentWorld content;
 
     void SetUp() override {
-        app::registerContentTypes(engine::TypeRegistry::global());  // the crate's drops are copies made with it
         ASSERT_TRUE(content.load("Platformer Level"));
         content.world().step(30);  // everything settles; the camera is where the player first sees it
     }
