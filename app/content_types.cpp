@@ -10,6 +10,7 @@
 #include "game/physics/physics_types.h"
 #include "game/player/player_types.h"
 #include "game/state/state_types.h"
+#include "game/world/world_types.h"
 
 namespace app {
 
@@ -24,6 +25,7 @@ void registerContentTypes(engine::TypeRegistry& types) {
     game::registerPhysicsTypes(types);
     game::registerPlayerTypes(types);
     game::registerCameraTypes(types);
+    game::registerWorldTypes(types);
 }
 
 }  // namespace app

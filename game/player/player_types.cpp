@@ -16,6 +16,10 @@
 #include "game/player/player_sounds.h"
 #include "game/player/player_state.h"
 #include "game/player/player_swipe_movement.h"
+#include "game/player/player_tap_to_attack.h"
+#include "game/player/player_targeting.h"
+#include "game/player/player_three_step_attack.h"
+#include "game/player/super_power.h"
 
 namespace game {
 
@@ -32,6 +36,10 @@ void registerPlayerTypes(engine::TypeRegistry& types) {
     types.registerComponent<JumpTrigger>("JumpTrigger");
     types.registerComponent<PlayerSwipeMovement>("PlayerSwipeMovement");
     types.registerComponent<PlayerDPadMovement>("PlayerDPadMovement");
+    types.registerComponent<PlayerTapToAttack>("PlayerTapToAttack");
+    types.registerComponent<PlayerTargeting>("PlayerTargeting");
+    types.registerComponent<PlayerThreeStepAttack>("PlayerThreeStepAttack");
+    types.registerComponent<SuperPower>("SuperPower");
     // The boy's stand-in interfaces, served by the real body, health and probe.
     types.registerComponent<LevitatingBody>("LevitatingBody");
     types.registerComponent<DamageableHealth>("DamageableHealth");
