@@ -207,6 +207,20 @@ TEST(PlayerTapToAttack, ATouchWhoseEndWentUnseenDoesNotTurnTheNextTapIntoAHold) 
     }
 }
 
+TEST(PlayerTapToAttack, SwitchedOffMidHoldItLetsGoAndForgetsTheTouch) {
+    TapWorld w;
+    w.charge();
+    w.world.script().touchDown(w.frames(2), 0, kMiddle);
+    w.run(45);
+    ASSERT_TRUE(w.tap->holdingAttack);
+    w.tap->setEnabled(false);
+    EXPECT_FALSE(w.tap->holdingAttack);
+    EXPECT_TRUE(w.tap->touches.empty());
+    w.tap->setEnabled(true);
+    w.run(30);  // the finger still down: not a touch this component saw begin
+    EXPECT_FALSE(w.tap->holdingAttack);
+}
+
 TEST(PlayerTapToAttack, AFingerThatGoesDownAgainReplacesItsOldEntry) {
     TapWorld w;
     w.tap->touches.push_back({0, kMiddle, -5.0, false});  // left from a touch whose end went unseen

@@ -286,6 +286,22 @@ TEST(PlayerThreeStepAttack, SwitchedOffTheSwordDealsNoDamage) {
     EXPECT_EQ(w.hits.size(), 1u);
 }
 
+TEST(PlayerThreeStepAttack, SwitchedOffMidComboItStillFollowsTheAnimationSteps) {
+    CombatWorld w;
+    w.target("Ahead", 2, 0);
+    w.target("Side", 2, 20);
+    w.world.step();
+    w.enterCombo(3);
+    w.attack->setEnabled(false);  // a stun in the third step
+    w.enterCombo(0);              // the animation leaves the step meanwhile
+    EXPECT_EQ(w.attack->comboState, 0);
+    EXPECT_EQ(w.targeting->maxAngle, w.attack->angleCombo1);
+    w.attack->setEnabled(true);
+    w.swing();
+    EXPECT_EQ(amounts(w.hits), (std::vector<float>{100, 50}));  // no third-step bonus left over
+    EXPECT_EQ(w.hits[0].force, 5);
+}
+
 // A content folder of its own with three inactive swing trails and a hit effect.
 struct SwingTemplates {
     std::filesystem::path root =

@@ -4,23 +4,40 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_database.h"
+#include "engine/assets/instantiate.h"
+#include "engine/assets/type_registry.h"
 #include "engine/core/layers.h"
+#include "engine/physics/physics_types.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/audio/audio_effect.h"
 #include "game/audio/sound_effect.h"
+#include "game/audio/audio_types.h"
+#include "game/foundation/foundation_types.h"
 #include "game/foundation/scale_animation.h"
 #include "game/foundation/shaky_animation.h"
 #include "game/physics/damage_on_touch.h"
 #include "game/physics/damageable.h"
 #include "game/physics/layer_probe.h"
+#include "game/physics/physics_types.h"
 #include "game/player/boy.h"
+#include "game/player/player_targeting.h"
+#include "game/player/player_tap_to_attack.h"
+#include "game/player/player_three_step_attack.h"
+#include "game/player/player_types.h"
 #include "game/player/super_power.h"
+#include "game/world/world_types.h"
 #include "tests/support/test_world.h"
 
 using game::ForceField;
@@ -260,6 +277,88 @@ TEST(ForceField, TheDevelopmentSwitchShowsTheFieldAtFullSizeWithHeavyDamage) {
     w.field->developerCheatActive(false);
     EXPECT_FALSE(w.sphere->activeSelf());
     EXPECT_EQ(w.scale(), 0);
+}
+
+
+// The sword's parts and the shield as a level writes them: every reference across the player and
+// world modules (the super power's field, the field's super power) is wired by loading.
+struct ShieldedBoyTemplate {
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("kestrel-shield-" + std::to_string(::getpid())) / "content";
+    engine::TypeRegistry types;
+    std::unique_ptr<engine::AssetDatabase> database;
+    const engine::Template* boy = nullptr;
+
+    ShieldedBoyTemplate() {
+        std::filesystem::create_directories(root / "templates" / "player");
+        std::ofstream(root / "templates" / "player" / "boy.json") << R"({
+  "name": "Boy",
+  "components": [
+    {"type": "Boy", "id": "boy", "fields": {"attack": {"ref": "attack"}, "targeting": {"ref": "targeting"},
+                                            "tapAttack": {"ref": "tap"}}},
+    {"type": "Damageable", "id": "health"},
+    {"type": "PlayerTargeting", "id": "targeting",
+     "fields": {"boy": {"ref": "boy"}, "targetingRange": {"ref": "range"}, "maxDistance": 5}},
+    {"type": "PlayerThreeStepAttack", "id": "attack",
+     "fields": {"boy": {"ref": "boy"}, "minAttackDamage": 80, "maxAttackDamage": 120, "angleCombo3": 35}},
+    {"type": "SuperPower", "id": "power",
+     "fields": {"boy": {"ref": "boy"}, "health": {"ref": "health"}, "forceField": {"ref": "field"},
+                "maxPowerLevel": 4, "currentSuperPowerType": "ForceField"}},
+    {"type": "ForceField", "id": "field",
+     "fields": {"superPower": {"ref": "power"}, "forceFieldObject": {"ref": "sphere"},
+                "damageOnTouch": {"ref": "touch"}, "forceFieldIndicators": [{"ref": "indicator"}], "minScale": 2.5}},
+    {"type": "PlayerTapToAttack", "id": "tap", "fields": {"superPower": {"ref": "power"}, "tapMaxTime": 0.4}}
+  ],
+  "children": [
+    {"name": "Range", "components": [{"type": "BoxProbe", "id": "range", "fields": {"size": [10, 4, 10]}}]},
+    {"id": "sphere", "name": "Force Field", "active": false, "components": [{"type": "DamageOnTouch", "id": "touch"}]},
+    {"name": "Indicator", "active": false, "components": [{"type": "ScaleAnimation", "id": "indicator"}]}
+  ]
+})";
+        engine::registerPhysicsEngineTypes(types);
+        game::registerFoundationTypes(types);
+        game::registerAudioTypes(types);
+        game::registerPhysicsTypes(types);
+        game::registerPlayerTypes(types);
+        game::registerWorldTypes(types);
+        database = std::make_unique<engine::AssetDatabase>(root, types);
+        boy = database->loadTemplate("player/boy");
+    }
+    ~ShieldedBoyTemplate() { std::filesystem::remove_all(root.parent_path()); }
+};
+
+TEST(ForceField, TheSwordAndTheShieldLoadFromContentWiredToEachOther) {
+    ShieldedBoyTemplate content;
+    ASSERT_NE(content.boy, nullptr);
+    testing_support::TestWorld world;
+    engine::GameObject* boyObject = engine::instantiate(*content.boy, world.scene());
+    ASSERT_NE(boyObject, nullptr);
+    world.step();
+    auto* power = boyObject->getComponent<game::SuperPower>();
+    auto* field = boyObject->getComponent<ForceField>();
+    auto* attack = boyObject->getComponent<game::PlayerThreeStepAttack>();
+    auto* targeting = boyObject->getComponent<game::PlayerTargeting>();
+    auto* tap = boyObject->getComponent<game::PlayerTapToAttack>();
+    ASSERT_TRUE(power && field && attack && targeting && tap);
+    EXPECT_EQ(power->forceField.get(), static_cast<game::SuperPowerField*>(field));
+    EXPECT_EQ(field->superPower.get(), power);
+    EXPECT_EQ(power->maxPowerLevel, 4);
+    EXPECT_EQ(attack->minAttackDamage, 80);
+    EXPECT_EQ(attack->angleCombo3, 35);
+    EXPECT_EQ(targeting->maxDistance, 5);
+    EXPECT_EQ(tap->tapMaxTime, 0.4f);
+    EXPECT_EQ(tap->superPower.get(), power);
+    ASSERT_EQ(field->forceFieldIndicators.size(), 1u);
+
+    // Wired so, a charge the sword deals becomes a shield.
+    attack->comboState = 1;
+    power->onEnemyDamaged(5000);  // level 2 of 4
+    EXPECT_TRUE(field->forceFieldIndicators[0]->gameObject().activeSelf());
+    power->startActivating();
+    EXPECT_EQ(field->state, State::growing);
+    EXPECT_EQ(field->powerLevel, 2);
+    EXPECT_TRUE(field->forceFieldObject->activeSelf());
+    EXPECT_FALSE(boyObject->getComponent<game::Damageable>()->takeDamage(10));  // shielded
 }
 
 }  // namespace
