@@ -10,6 +10,7 @@
 #include "game/physics/physics_types.h"
 #include "game/player/player_types.h"
 #include "game/state/state_types.h"
+#include "game/world/world_types.h"
 
 namespace app {
 namespace {
@@ -25,6 +26,7 @@ constexpr Module kModules[] = {
     {"game/physics", game::registerPhysicsTypes},
     {"game/player", game::registerPlayerTypes},
     {"game/camera", game::registerCameraTypes},
+    {"game/world", game::registerWorldTypes},
 };
 
 }  // namespace

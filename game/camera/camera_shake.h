@@ -3,14 +3,15 @@
 // shapes it, `amount` is its height.
 #include "engine/core/routine.h"
 #include "game/foundation/animation_behaviour.h"
+#include "game/player/attack_shake.h"
 
 namespace game {
 
-class CameraShake : public AnimationBehaviour {
+class CameraShake : public AnimationBehaviour, public AttackShake {
 public:
     float amount = 0;
 
-    void performShake(float shakeAmount);
+    void performShake(float shakeAmount) override;
     engine::Routine performShakeRoutine(float shakeAmount);
 
     static void declareFields(engine::Fields<CameraShake>& f);

@@ -11,7 +11,7 @@ namespace game {
 void ObjectDropSpawner::declareFields(engine::Fields<ObjectDropSpawner>& f) {
     f.field("randomSpawnedObjects", &ObjectDropSpawner::randomSpawnedObjects)
         .field("spawnCountMin", &ObjectDropSpawner::spawnCountMin)
-        .field("spawnCountMax", &ObjectDropSpawner::spawnCountMax)
+        .field("spawnCountMax", &DropSpawner::spawnCountMax)
         .field("spawnHeight", &ObjectDropSpawner::spawnHeight)
         .field("scatter", &ObjectDropSpawner::scatter)
         .field("tossSpeed", &ObjectDropSpawner::tossSpeed);

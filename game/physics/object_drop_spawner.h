@@ -18,13 +18,15 @@ namespace game {
 class ObjectDropSpawner : public engine::Component, public DropSpawner {
 public:
     std::vector<engine::Ref<engine::GameObject>> randomSpawnedObjects;
-    int32_t spawnCountMin = 1;
-    int32_t spawnCountMax = 1;
+    int32_t spawnCountMin = 1;  // spawnCountMax, the most copies, is the DropSpawner's (a sword hit raises it)
     float spawnHeight = 1;
     float scatter = 0.5f;     // largest horizontal offset of a copy
     float tossSpeed = 3;      // upward speed given to a copy with a rigid body
 
+    ObjectDropSpawner() { spawnCountMax = 1; }
+
     void spawnDrop() override;
+    int32_t randomDropCount() const override { return static_cast<int32_t>(randomSpawnedObjects.size()); }
 
     static void declareFields(engine::Fields<ObjectDropSpawner>& f);
 };

@@ -14,6 +14,10 @@
 #include "game/player/player_sounds.h"
 #include "game/player/player_state.h"
 #include "game/player/player_swipe_movement.h"
+#include "game/player/player_tap_to_attack.h"
+#include "game/player/player_targeting.h"
+#include "game/player/player_three_step_attack.h"
+#include "game/player/super_power.h"
 
 namespace game {
 
@@ -31,6 +35,10 @@ void registerPlayerTypes(engine::TypeRegistry& types) {
     types.registerComponent<JumpTrigger>("JumpTrigger");
     types.registerComponent<PlayerSwipeMovement>("PlayerSwipeMovement");
     types.registerComponent<PlayerDPadMovement>("PlayerDPadMovement");
+    types.registerComponent<PlayerTapToAttack>("PlayerTapToAttack");
+    types.registerComponent<PlayerTargeting>("PlayerTargeting");
+    types.registerComponent<PlayerThreeStepAttack>("PlayerThreeStepAttack");
+    types.registerComponent<SuperPower>("SuperPower");
 }
 
 }  // namespace game

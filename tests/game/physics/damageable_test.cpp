@@ -50,6 +50,7 @@ class CountingDrop : public Component, public game::DropSpawner {
 public:
     int drops = 0;
     void spawnDrop() override { ++drops; }
+    int32_t randomDropCount() const override { return 0; }
 };
 
 class DamageableTest : public ::testing::Test {
