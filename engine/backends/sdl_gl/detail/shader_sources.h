@@ -2,7 +2,8 @@
 // The backend's GLSL programs. Private to the backend.
 namespace engine::sdl_gl::shaders {
 
-// Meshes: lit (ambient, up to four lights, fog) or unlit, colour times texture times vertex colour.
+// Meshes: lit (ambient, up to four lights, fog) or unlit, colour times texture times vertex colour;
+// compiled with the defines of a MeshVariant (mesh_programs.h).
 // Attributes: 0 position, 1 normal, 2 uv, 3 colour.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
