@@ -134,12 +134,14 @@ TEST_F(RendererTest, TheMainCamerasColourGradeChangesThePicture) {
         bool layer;
         float exposure, saturation, vignette;
         Color32 centre, corner;
+        bool graded;  // a grade that changes nothing is skipped
     };
     const Color32 orange = rgb(0.8f, 0.4f, 0.2f);
-    const Case cases[] = {{"without a post-processing layer", false, 1.0f, 1.0f, 0.0f, orange, orange},
-                          {"one stop brighter", true, 1.0f, 1.0f, 0.0f, rgb(1.0f, 0.8f, 0.4f), rgb(1.0f, 0.8f, 0.4f)},
-                          {"no saturation", true, 0.0f, 0.0f, 0.0f, rgb(0.4862f, 0.4862f, 0.4862f), rgb(0.4862f, 0.4862f, 0.4862f)},
-                          {"a full vignette", true, 0.0f, 1.0f, 1.0f, orange, rgb(0, 0, 0)}};
+    const Case cases[] = {{"without a post-processing layer", false, 1.0f, 1.0f, 0.0f, orange, orange, false},
+                          {"one stop brighter", true, 1.0f, 1.0f, 0.0f, rgb(1.0f, 0.8f, 0.4f), rgb(1.0f, 0.8f, 0.4f), true},
+                          {"no saturation", true, 0.0f, 0.0f, 0.0f, rgb(0.4862f, 0.4862f, 0.4862f), rgb(0.4862f, 0.4862f, 0.4862f), true},
+                          {"a full vignette", true, 0.0f, 1.0f, 1.0f, orange, rgb(0, 0, 0), true},
+                          {"a neutral grade", true, 0.0f, 1.0f, 0.0f, orange, orange, false}};
     Camera* camera = frontCamera({0.8f, 0.4f, 0.2f, 1.0f});
     auto* layer = camera->gameObject().addComponent<PostProcessLayer>();
     auto* volume = world.create("Volume")->addComponent<PostProcessVolume>();
@@ -154,7 +156,7 @@ TEST_F(RendererTest, TheMainCamerasColourGradeChangesThePicture) {
         profile.colorGrading.saturation.set(c.saturation);
         profile.vignette.intensity.set(c.vignette);
         const RgbaImage image = draw();
-        EXPECT_EQ(renderer->lastFrameStats().colorGraded, c.layer);
+        EXPECT_EQ(renderer->lastFrameStats().colorGraded, c.graded);
         EXPECT_TRUE(near(centre(image), c.centre, 4));
         EXPECT_TRUE(near(image.at(0, 0), c.corner, 4));
     }
