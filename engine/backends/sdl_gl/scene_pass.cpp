@@ -116,8 +116,15 @@ void ScenePass::clear(const Camera& camera, bool toScreen, const Matrix4x4& view
             const Color flat = sky->color();
             ShaderProgram& program = resources_.sky;
             program.use();
-            program.set("u_inverseViewProjection", viewProjection.inverse());
-            program.set("u_cameraPosition", camera.transform().position());
+            const Matrix4x4 screenToWorld = viewProjection.inverse();
+            const Vector3 eye = camera.transform().position();
+            std::array<Vector4, 3> rays;
+            for (int i = 0; i < 3; ++i) {
+                // The full-screen triangle's corners: (-1,-1), (3,-1), (-1,3).
+                const Vector4 far = screenToWorld * Vector4{i == 1 ? 3.0f : -1.0f, i == 2 ? 3.0f : -1.0f, 1.0f, 1.0f};
+                rays[static_cast<size_t>(i)] = {far.x / far.w - eye.x, far.y / far.w - eye.y, far.z / far.w - eye.z, 0.0f};
+            }
+            program.setArray("u_cornerRays[0]", rays.data(), 3);
             program.set("u_skyColor", gradient ? sky->getColor("_SkyColor") : flat);
             program.set("u_horizonColor", gradient ? sky->getColor("_HorizonColor") : flat);
             program.set("u_groundColor", gradient ? sky->getColor("_GroundColor") : flat);

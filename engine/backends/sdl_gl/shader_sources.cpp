@@ -200,18 +200,26 @@ void main() {
 }
 )";
 
+const char* const kSkyVertex = R"(#version 330 core
+// The view rays through the triangle's corners: the far plane's points follow the screen
+// position linearly, so they interpolate exactly and each pixel only normalises its ray.
+uniform vec4 u_cornerRays[3];  // xyz
+out vec3 v_direction;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    v_direction = u_cornerRays[gl_VertexID].xyz;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 v_uv;
-uniform mat4 u_inverseViewProjection;
-uniform vec3 u_cameraPosition;
+in vec3 v_direction;
 uniform vec4 u_skyColor;
 uniform vec4 u_horizonColor;
 uniform vec4 u_groundColor;
 out vec4 o_color;
 void main() {
-    vec4 far = u_inverseViewProjection * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - u_cameraPosition);
-    float up = direction.y;
+    float up = normalize(v_direction).y;
     vec3 rgb = up >= 0.0 ? mix(u_horizonColor.rgb, u_skyColor.rgb, smoothstep(0.0, 0.6, up))
                          : mix(u_horizonColor.rgb, u_groundColor.rgb, smoothstep(0.0, 0.15, -up));
     o_color = vec4(rgb, 1.0);

@@ -17,6 +17,7 @@ extern const char* const kSpriteFragment;
 
 // Full-screen passes drawn as one triangle without vertex data.
 extern const char* const kFullScreenVertex;
+extern const char* const kSkyVertex;      // the full-screen triangle with the view ray of each corner
 extern const char* const kSkyFragment;    // the sky gradient
 extern const char* const kGradeFragment;  // exposure, contrast, saturation, tint, vignette
 
