@@ -35,7 +35,6 @@ public:
     // The program for `variant`, compiled on first use; nullptr when it does not build (the
     // reason is logged once).
     ShaderProgram* get(const MeshVariant& variant);
-    size_t compiledCount() const { return programs_.size(); }
 
 private:
     bool compile(const MeshVariant& variant, std::string& error);
