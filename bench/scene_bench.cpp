@@ -85,6 +85,8 @@ void BM_DemoLevelDraw(benchmark::State& state) {
         state.SkipWithError("the demo level did not load");
         return;
     }
+    // The driver may still hold the settling frames: they are loading, not the frame measured.
+    window->waitForDrawing();
     // Each frame is drawn into the window and presented; waiting for the driver to finish it
     // counts the drawing itself, not only handing it over.
     for (auto _ : state) {

@@ -36,6 +36,15 @@ Rect viewportOf(const Camera& camera, float width, float height) {
     return {x0 * width, y0 * height, std::max(x1 - x0, 0.0f) * width, std::max(y1 - y0, 0.0f) * height};
 }
 
+// Whether the grade would change any pixel: one that would not is skipped, as a full-screen pass
+// costs the software driver about as much as the scene.
+bool gradeChangesThePicture(const PostProcessSettings& post) {
+    const bool grades = post.colorGradingEnabled && (post.exposure != 0.0f || post.contrast != 1.0f || post.saturation != 1.0f ||
+                                                     post.tint.r != 1.0f || post.tint.g != 1.0f || post.tint.b != 1.0f);
+    const bool vignette = post.vignetteEnabled && post.vignetteIntensity > 0.0f;
+    return grades || vignette;
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, const RendererOptions& options, std::string& error) {
@@ -107,7 +116,7 @@ void GlRenderer::drawFrame(int width, int height, unsigned framebuffer) {
 
     const Camera* main = Camera::main();
     const PostProcessSettings post = PostProcessing::forCamera(main);
-    const bool graded = main && post.active && (post.colorGradingEnabled || post.vignetteEnabled);
+    const bool graded = main && post.active && gradeChangesThePicture(post);
     stats_.colorGraded = graded;
     auto bindScreen = [&] {
         if (graded) {

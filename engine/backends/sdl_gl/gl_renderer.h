@@ -13,8 +13,8 @@
 // "_MainTex_ST" tiling and offset, and "_Cull" (0 none, 1 front, 2 back: the default).
 //
 // After the cameras, when the main camera's post-processing is on (an enabled PostProcessLayer)
-// and the blend has colour grading or a vignette, the picture goes through the colour grade
-// (exposure, contrast, saturation, tint, vignette). Overlay canvases are drawn last, over
+// and the blend's colour grading or vignette changes something, the picture goes through the
+// colour grade (exposure, contrast, saturation, tint, vignette). Overlay canvases are drawn last, over
 // everything, by sorting order.
 //
 // Sky material: "_SkyColor" above, "_HorizonColor" at the horizon and "_GroundColor" below; a

@@ -11,9 +11,9 @@ GlResources::~GlResources() {
 }
 
 bool GlResources::build(const std::filesystem::path& fontFile, std::string& error) {
-    if (!mesh.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    if (!meshPrograms.build(error)) return false;
     if (!sprite.build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
-    if (!sky.build("sky", shaders::kFullScreenVertex, shaders::kSkyFragment, error)) return false;
+    if (!sky.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!grade.build("colour grade", shaders::kFullScreenVertex, shaders::kGradeFragment, error)) return false;
     return font.load(fontFile, error);
 }

@@ -116,8 +116,15 @@ void ScenePass::clear(const Camera& camera, bool toScreen, const Matrix4x4& view
             const Color flat = sky->color();
             ShaderProgram& program = resources_.sky;
             program.use();
-            program.set("u_inverseViewProjection", viewProjection.inverse());
-            program.set("u_cameraPosition", camera.transform().position());
+            const Matrix4x4 screenToWorld = viewProjection.inverse();
+            const Vector3 eye = camera.transform().position();
+            std::array<Vector4, 3> rays;
+            for (int i = 0; i < 3; ++i) {
+                // The full-screen triangle's corners: (-1,-1), (3,-1), (-1,3).
+                const Vector4 far = screenToWorld * Vector4{i == 1 ? 3.0f : -1.0f, i == 2 ? 3.0f : -1.0f, 1.0f, 1.0f};
+                rays[static_cast<size_t>(i)] = {far.x / far.w - eye.x, far.y / far.w - eye.y, far.z / far.w - eye.z, 0.0f};
+            }
+            program.setArray("u_cornerRays[0]", rays.data(), 3);
             program.set("u_skyColor", gradient ? sky->getColor("_SkyColor") : flat);
             program.set("u_horizonColor", gradient ? sky->getColor("_HorizonColor") : flat);
             program.set("u_groundColor", gradient ? sky->getColor("_GroundColor") : flat);
@@ -200,7 +207,7 @@ void ScenePass::collect(const Camera& camera, const Matrix4x4& viewProjection) {
     }
 }
 
-void ScenePass::setLights(const Item& item) {
+ScenePass::LightSlots ScenePass::chooseLights(const Item& item) const {
     struct Choice {
         Light* light;
         float score;
@@ -218,43 +225,56 @@ void ScenePass::setLights(const Item& item) {
         choices.push_back({light, light->intensity() / (1.0f + d * d)});
     }
     std::stable_sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) { return a.score > b.score; });
-    const int count = std::min(static_cast<int>(choices.size()), shaders::kMaxLights);
-    std::array<Vector4, shaders::kMaxLights> position{}, color{}, spot{};
-    for (int i = 0; i < count; ++i) {
-        const Light& light = *choices[static_cast<size_t>(i)].light;
+    choices.resize(std::min(choices.size(), static_cast<size_t>(shaders::kMaxLights)));
+    // The program takes the chosen ones by kind: directional, point, spot.
+    auto rank = [](const Choice& c) { return static_cast<int>(c.light->type() == Light::Type::Directional ? 0 : c.light->type() == Light::Type::Point ? 1 : 2); };
+    std::stable_sort(choices.begin(), choices.end(), [&](const Choice& a, const Choice& b) { return rank(a) < rank(b); });
+
+    LightSlots slots;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        const Light& light = *choices[i].light;
         const Vector3 forward = light.transform().forward();
         const Vector3 at = light.transform().position();
         switch (light.type()) {
-            case Light::Type::Directional: position[static_cast<size_t>(i)] = {-forward.x, -forward.y, -forward.z, 0.0f}; break;
-            case Light::Type::Point: position[static_cast<size_t>(i)] = {at.x, at.y, at.z, 1.0f}; break;
-            case Light::Type::Spot: position[static_cast<size_t>(i)] = {at.x, at.y, at.z, 2.0f}; break;
+            case Light::Type::Directional:
+                slots.position[i] = {-forward.x, -forward.y, -forward.z, 0.0f};
+                ++slots.directional;
+                break;
+            case Light::Type::Point:
+                slots.position[i] = {at.x, at.y, at.z, 1.0f};
+                ++slots.point;
+                break;
+            case Light::Type::Spot:
+                slots.position[i] = {at.x, at.y, at.z, 2.0f};
+                ++slots.spot;
+                break;
         }
         const Color c = light.color() * light.intensity();
-        color[static_cast<size_t>(i)] = {c.r, c.g, c.b, light.range()};
-        spot[static_cast<size_t>(i)] = {forward.x, forward.y, forward.z, std::cos(light.spotAngle() * 0.5f * mathf::deg2Rad)};
+        slots.color[i] = {c.r, c.g, c.b, light.range()};
+        slots.spotCone[i] = {forward.x, forward.y, forward.z, std::cos(light.spotAngle() * 0.5f * mathf::deg2Rad)};
     }
-    ShaderProgram& program = resources_.mesh;
-    program.set("u_lightCount", count);
-    program.setArray("u_lightPosition[0]", position.data(), shaders::kMaxLights);
-    program.setArray("u_lightColor[0]", color.data(), shaders::kMaxLights);
-    program.setArray("u_lightSpot[0]", spot.data(), shaders::kMaxLights);
+    return slots;
 }
 
 void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection, bool transparent, GlRenderer::FrameStats& stats) {
-    ShaderProgram& program = resources_.mesh;
-    program.use();
-    program.set("u_viewProjection", viewProjection);
-    program.set("u_cameraPosition", camera.transform().position());
-    program.set("u_mainTex", 0);
     const RenderSettings& look = lookOf();
     const bool trilight = look.ambientMode() != RenderSettings::AmbientMode::Flat;
     const float intensity = look.ambientIntensity();
-    program.set("u_ambientSky", look.ambientSkyColor() * intensity);
-    program.set("u_ambientEquator", (trilight ? look.ambientEquatorColor() : look.ambientSkyColor()) * intensity);
-    program.set("u_ambientGround", (trilight ? look.ambientGroundColor() : look.ambientSkyColor()) * intensity);
-    program.set("u_fogMode", fogModeOf(look));
-    program.set("u_fogParams", Vector3{look.fogStartDistance(), look.fogEndDistance(), look.fogDensity()});
-    program.set("u_fogColor", look.fogColor());
+    const int fogMode = fogModeOf(look);
+    // What every program drawing for this camera takes, set once per program used.
+    std::vector<const ShaderProgram*> prepared;
+    auto prepare = [&](ShaderProgram& program) {
+        if (std::find(prepared.begin(), prepared.end(), &program) != prepared.end()) return;
+        prepared.push_back(&program);
+        program.set("u_viewProjection", viewProjection);
+        program.set("u_cameraPosition", camera.transform().position());
+        program.set("u_mainTex", 0);
+        program.set("u_ambientSky", look.ambientSkyColor() * intensity);
+        program.set("u_ambientEquator", (trilight ? look.ambientEquatorColor() : look.ambientSkyColor()) * intensity);
+        program.set("u_ambientGround", (trilight ? look.ambientGroundColor() : look.ambientSkyColor()) * intensity);
+        program.set("u_fogParams", Vector3{look.fogStartDistance(), look.fogEndDistance(), look.fogDensity()});
+        program.set("u_fogColor", look.fogColor());
+    };
 
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
@@ -267,17 +287,42 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
     }
     gl::ActiveTexture(GL_TEXTURE0);
     gl::VertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    const ShaderProgram* inUse = nullptr;
     for (const Item& item : items_) {
         if (item.transparent != transparent) continue;
         const Material& material = *item.material;
-        program.set("u_model", item.model);
-        program.set("u_normalMatrix", item.model.inverse().transpose());
-        program.set("u_color", material.color());
-        program.set("u_mainTexST", material.hasProperty("_MainTex_ST") ? material.getVector("_MainTex_ST") : Vector4{1, 1, 0, 0});
-        const bool lit = !isUnlit(material);
-        program.set("u_lit", lit ? 1 : 0);
-        if (lit) setLights(item);
-        gl::BindTexture(GL_TEXTURE_2D, resources_.textures.get(material.mainTexture()));
+        const GLuint texture = resources_.textures.get(material.mainTexture());
+        MeshVariant variant;
+        variant.lit = !isUnlit(material);
+        // Without a texture the white one would be sampled: the colour alone is the same picture.
+        variant.textured = texture != resources_.textures.white();
+        variant.fogMode = fogMode;
+        LightSlots slots;
+        if (variant.lit) {
+            slots = chooseLights(item);
+            variant.directionalLights = slots.directional;
+            variant.pointLights = slots.point;
+            variant.spotLights = slots.spot;
+        }
+        ShaderProgram* program = resources_.meshPrograms.get(variant);
+        if (!program) continue;
+        if (program != inUse) {
+            program->use();
+            inUse = program;
+        }
+        prepare(*program);
+        program->set("u_model", item.model);
+        program->set("u_normalMatrix", item.model.inverse().transpose());
+        program->set("u_color", material.color());
+        if (variant.textured) {
+            program->set("u_mainTexST", material.hasProperty("_MainTex_ST") ? material.getVector("_MainTex_ST") : Vector4{1, 1, 0, 0});
+            gl::BindTexture(GL_TEXTURE_2D, texture);
+        }
+        if (slots.directional + slots.point + slots.spot > 0) {
+            program->setArray("u_lightPosition[0]", slots.position.data(), shaders::kMaxLights);
+            program->setArray("u_lightColor[0]", slots.color.data(), shaders::kMaxLights);
+            program->setArray("u_lightSpot[0]", slots.spotCone.data(), shaders::kMaxLights);
+        }
 
         const int cull = material.hasProperty("_Cull") ? static_cast<int>(material.getFloat("_Cull")) : 2;
         if (cull == 0) {

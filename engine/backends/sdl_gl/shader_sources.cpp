@@ -2,6 +2,8 @@
 
 namespace engine::sdl_gl::shaders {
 
+// The mesh sources are built with the defines of a MeshVariant: LIT, TEXTURED, FOG_MODE,
+// WORLD_POSITION (fog or a point or spot light needs it) and the number of lights of each kind.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -11,42 +13,57 @@ uniform mat4 u_model;
 uniform mat4 u_normalMatrix;
 uniform mat4 u_viewProjection;
 uniform vec4 u_mainTexST;
+uniform vec4 u_color;
+#if WORLD_POSITION
 out vec3 v_world;
+#endif
+#if LIT
 out vec3 v_normal;
+#endif
+#if TEXTURED
 out vec2 v_uv;
-out vec4 v_color;
+#endif
+out vec4 v_color;  // the material's colour times the vertex colour
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
+#if WORLD_POSITION
     v_world = world.xyz;
+#endif
+#if LIT
     v_normal = mat3(u_normalMatrix) * a_normal;
+#endif
+#if TEXTURED
     v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
-    v_color = a_color;
+#endif
+    v_color = u_color * a_color;
     gl_Position = u_viewProjection * world;
 }
 )";
 
 const char* const kMeshFragment = R"(#version 330 core
+#if WORLD_POSITION
 in vec3 v_world;
+#endif
+#if LIT
 in vec3 v_normal;
+#endif
+#if TEXTURED
 in vec2 v_uv;
-in vec4 v_color;
 uniform sampler2D u_mainTex;
-uniform vec4 u_color;
-uniform int u_lit;
+#endif
+in vec4 v_color;
 uniform vec3 u_cameraPosition;
 // Ambient: sky from above, equator from the sides, ground from below (all sky when flat).
 uniform vec4 u_ambientSky;
 uniform vec4 u_ambientEquator;
 uniform vec4 u_ambientGround;
-// Lights: xyz position (point, spot) or direction towards the light (directional); w 0 directional,
-// 1 point, 2 spot. Colour: rgb times intensity, a the range. Spot: xyz the direction it shines,
-// w the cosine of half its cone.
-uniform int u_lightCount;
+// Lights, directional ones first, then point lights, then spots. Position: xyz the position
+// (point, spot) or the direction towards the light (directional). Colour: rgb times intensity,
+// a the range. Spot: xyz the direction it shines, w the cosine of half its cone.
 uniform vec4 u_lightPosition[4];
 uniform vec4 u_lightColor[4];
 uniform vec4 u_lightSpot[4];
-// Fog: 0 off, 1 linear, 2 exponential, 3 exponential squared; params start, end, density.
-uniform int u_fogMode;
+// Fog params: start, end, density.
 uniform vec3 u_fogParams;
 uniform vec4 u_fogColor;
 out vec4 o_color;
@@ -56,46 +73,65 @@ vec3 ambient(vec3 n) {
                       : mix(u_ambientEquator.rgb, u_ambientGround.rgb, -n.y);
 }
 
+#if WORLD_POSITION
+// How much of light `i` (point or spot) reaches here, and the direction towards it.
+float falloff(int i, out vec3 toLight) {
+    vec3 offset = u_lightPosition[i].xyz - v_world;
+    float d = length(offset);
+    toLight = offset / max(d, 1e-4);
+    float range = max(u_lightColor[i].a, 1e-4);
+    float r = clamp(d / range, 0.0, 1.0);
+    return (1.0 - r * r) * (1.0 - r * r) / (1.0 + 25.0 * r * r);
+}
+#endif
+
 float fogFactor(float d) {
-    if (u_fogMode == 1) {
-        if (u_fogParams.y <= u_fogParams.x) return d < u_fogParams.x ? 1.0 : 0.0;
-        return clamp((u_fogParams.y - d) / (u_fogParams.y - u_fogParams.x), 0.0, 1.0);
-    }
-    if (u_fogMode == 2) return exp(-d * u_fogParams.z);
-    if (u_fogMode == 3) { float x = d * u_fogParams.z; return exp(-x * x); }
+#if FOG_MODE == 1
+    if (u_fogParams.y <= u_fogParams.x) return d < u_fogParams.x ? 1.0 : 0.0;
+    return clamp((u_fogParams.y - d) / (u_fogParams.y - u_fogParams.x), 0.0, 1.0);
+#elif FOG_MODE == 2
+    return exp(-d * u_fogParams.z);
+#elif FOG_MODE == 3
+    float x = d * u_fogParams.z;
+    return exp(-x * x);
+#else
     return 1.0;
+#endif
 }
 
 void main() {
-    vec4 albedo = texture(u_mainTex, v_uv) * u_color * v_color;
+#if TEXTURED
+    vec4 albedo = texture(u_mainTex, v_uv) * v_color;
+#else
+    vec4 albedo = v_color;
+#endif
     vec3 rgb = albedo.rgb;
-    if (u_lit == 1) {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 light = ambient(n);
-        for (int i = 0; i < u_lightCount; ++i) {
-            vec3 toLight;
-            float attenuation = 1.0;
-            if (u_lightPosition[i].w == 0.0) {
-                toLight = u_lightPosition[i].xyz;
-            } else {
-                vec3 offset = u_lightPosition[i].xyz - v_world;
-                float d = length(offset);
-                toLight = offset / max(d, 1e-4);
-                float range = max(u_lightColor[i].a, 1e-4);
-                float r = clamp(d / range, 0.0, 1.0);
-                attenuation = (1.0 - r * r) * (1.0 - r * r) / (1.0 + 25.0 * r * r);
-                if (u_lightPosition[i].w == 2.0) {
-                    float cosAngle = dot(-toLight, u_lightSpot[i].xyz);
-                    float edge = u_lightSpot[i].w;
-                    attenuation *= smoothstep(edge, mix(edge, 1.0, 0.2), cosAngle);
-                }
-            }
-            light += u_lightColor[i].rgb * max(dot(n, toLight), 0.0) * attenuation;
-        }
-        rgb = albedo.rgb * light;
+#if LIT
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = ambient(n);
+    for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i) {
+        light += u_lightColor[i].rgb * max(dot(n, u_lightPosition[i].xyz), 0.0);
     }
-    if (u_fogMode != 0) rgb = mix(u_fogColor.rgb, rgb, fogFactor(length(v_world - u_cameraPosition)));
+#if WORLD_POSITION
+    for (int i = DIRECTIONAL_LIGHTS; i < DIRECTIONAL_LIGHTS + POINT_LIGHTS; ++i) {
+        vec3 toLight;
+        float attenuation = falloff(i, toLight);
+        light += u_lightColor[i].rgb * max(dot(n, toLight), 0.0) * attenuation;
+    }
+    for (int i = DIRECTIONAL_LIGHTS + POINT_LIGHTS; i < DIRECTIONAL_LIGHTS + POINT_LIGHTS + SPOT_LIGHTS; ++i) {
+        vec3 toLight;
+        float attenuation = falloff(i, toLight);
+        float edge = u_lightSpot[i].w;
+        attenuation *= smoothstep(edge, mix(edge, 1.0, 0.2), dot(-toLight, u_lightSpot[i].xyz));
+        light += u_lightColor[i].rgb * max(dot(n, toLight), 0.0) * attenuation;
+    }
+#endif
+    rgb = albedo.rgb * light;
+#endif
+#if FOG_MODE != 0
+    rgb = mix(u_fogColor.rgb, rgb, fogFactor(length(v_world - u_cameraPosition)));
+#endif
     o_color = vec4(rgb, albedo.a);
 }
 )";
@@ -164,18 +200,26 @@ void main() {
 }
 )";
 
+const char* const kSkyVertex = R"(#version 330 core
+// The view rays through the triangle's corners: the far plane's points follow the screen
+// position linearly, so they interpolate exactly and each pixel only normalises its ray.
+uniform vec4 u_cornerRays[3];  // xyz
+out vec3 v_direction;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    v_direction = u_cornerRays[gl_VertexID].xyz;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 v_uv;
-uniform mat4 u_inverseViewProjection;
-uniform vec3 u_cameraPosition;
+in vec3 v_direction;
 uniform vec4 u_skyColor;
 uniform vec4 u_horizonColor;
 uniform vec4 u_groundColor;
 out vec4 o_color;
 void main() {
-    vec4 far = u_inverseViewProjection * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - u_cameraPosition);
-    float up = direction.y;
+    float up = normalize(v_direction).y;
     vec3 rgb = up >= 0.0 ? mix(u_horizonColor.rgb, u_skyColor.rgb, smoothstep(0.0, 0.6, up))
                          : mix(u_horizonColor.rgb, u_groundColor.rgb, smoothstep(0.0, 0.15, -up));
     o_color = vec4(rgb, 1.0);

@@ -6,6 +6,7 @@
 
 #include "engine/backends/sdl_gl/detail/font_atlas.h"
 #include "engine/backends/sdl_gl/detail/gpu_mesh.h"
+#include "engine/backends/sdl_gl/detail/mesh_programs.h"
 #include "engine/backends/sdl_gl/detail/shader_program.h"
 #include "engine/backends/sdl_gl/detail/sprite_buffer.h"
 #include "engine/backends/sdl_gl/detail/texture_cache.h"
@@ -13,7 +14,7 @@
 namespace engine::sdl_gl {
 
 struct GlResources {
-    ShaderProgram mesh;
+    MeshPrograms meshPrograms;
     ShaderProgram sprite;
     ShaderProgram sky;
     ShaderProgram grade;

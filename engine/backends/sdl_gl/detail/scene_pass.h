@@ -1,14 +1,17 @@
 #pragma once
 // Draws what one camera sees into the bound target: clear or sky, opaque then transparent
 // renderers, particles, and the canvases shown through the camera. Private to the backend.
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "engine/backends/sdl_gl/detail/gl_resources.h"
+#include "engine/backends/sdl_gl/detail/shader_sources.h"
 #include "engine/backends/sdl_gl/detail/ui_pass.h"
 #include "engine/backends/sdl_gl/gl_renderer.h"
 #include "engine/math/bounds.h"
 #include "engine/math/matrix4x4.h"
+#include "engine/math/vector4.h"
 #include "engine/render/rect.h"
 
 namespace engine {
@@ -45,7 +48,12 @@ private:
     void clear(const Camera& camera, bool toScreen, const Matrix4x4& viewProjection);
     void collect(const Camera& camera, const Matrix4x4& viewProjection);
     void drawItems(const Camera& camera, const Matrix4x4& viewProjection, bool transparent, GlRenderer::FrameStats& stats);
-    void setLights(const Item& item);
+    // The lights a lit item takes, strongest first up to the program's slots, laid out by kind.
+    struct LightSlots {
+        std::array<Vector4, shaders::kMaxLights> position{}, color{}, spotCone{};
+        int directional = 0, point = 0, spot = 0;
+    };
+    LightSlots chooseLights(const Item& item) const;
     void drawParticles(const Camera& camera, const Matrix4x4& viewProjection, GlRenderer::FrameStats& stats);
 
     GlResources& resources_;

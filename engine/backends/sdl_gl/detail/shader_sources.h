@@ -2,7 +2,8 @@
 // The backend's GLSL programs. Private to the backend.
 namespace engine::sdl_gl::shaders {
 
-// Meshes: lit (ambient, up to four lights, fog) or unlit, colour times texture times vertex colour.
+// Meshes: lit (ambient, up to four lights, fog) or unlit, colour times texture times vertex colour;
+// compiled with the defines of a MeshVariant (mesh_programs.h).
 // Attributes: 0 position, 1 normal, 2 uv, 3 colour.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
@@ -16,6 +17,7 @@ extern const char* const kSpriteFragment;
 
 // Full-screen passes drawn as one triangle without vertex data.
 extern const char* const kFullScreenVertex;
+extern const char* const kSkyVertex;      // the full-screen triangle with the view ray of each corner
 extern const char* const kSkyFragment;    // the sky gradient
 extern const char* const kGradeFragment;  // exposure, contrast, saturation, tint, vignette
 

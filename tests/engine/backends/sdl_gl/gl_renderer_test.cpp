@@ -1,7 +1,12 @@
 // What the renderer draws, read back pixel by pixel from small scenes built in code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/core/transform.h"
 #include "engine/render/light.h"
@@ -129,12 +134,14 @@ TEST_F(RendererTest, TheMainCamerasColourGradeChangesThePicture) {
         bool layer;
         float exposure, saturation, vignette;
         Color32 centre, corner;
+        bool graded;  // a grade that changes nothing is skipped
     };
     const Color32 orange = rgb(0.8f, 0.4f, 0.2f);
-    const Case cases[] = {{"without a post-processing layer", false, 1.0f, 1.0f, 0.0f, orange, orange},
-                          {"one stop brighter", true, 1.0f, 1.0f, 0.0f, rgb(1.0f, 0.8f, 0.4f), rgb(1.0f, 0.8f, 0.4f)},
-                          {"no saturation", true, 0.0f, 0.0f, 0.0f, rgb(0.4862f, 0.4862f, 0.4862f), rgb(0.4862f, 0.4862f, 0.4862f)},
-                          {"a full vignette", true, 0.0f, 1.0f, 1.0f, orange, rgb(0, 0, 0)}};
+    const Case cases[] = {{"without a post-processing layer", false, 1.0f, 1.0f, 0.0f, orange, orange, false},
+                          {"one stop brighter", true, 1.0f, 1.0f, 0.0f, rgb(1.0f, 0.8f, 0.4f), rgb(1.0f, 0.8f, 0.4f), true},
+                          {"no saturation", true, 0.0f, 0.0f, 0.0f, rgb(0.4862f, 0.4862f, 0.4862f), rgb(0.4862f, 0.4862f, 0.4862f), true},
+                          {"a full vignette", true, 0.0f, 1.0f, 1.0f, orange, rgb(0, 0, 0), true},
+                          {"a neutral grade", true, 0.0f, 1.0f, 0.0f, orange, orange, false}};
     Camera* camera = frontCamera({0.8f, 0.4f, 0.2f, 1.0f});
     auto* layer = camera->gameObject().addComponent<PostProcessLayer>();
     auto* volume = world.create("Volume")->addComponent<PostProcessVolume>();
@@ -149,7 +156,7 @@ TEST_F(RendererTest, TheMainCamerasColourGradeChangesThePicture) {
         profile.colorGrading.saturation.set(c.saturation);
         profile.vignette.intensity.set(c.vignette);
         const RgbaImage image = draw();
-        EXPECT_EQ(renderer->lastFrameStats().colorGraded, c.layer);
+        EXPECT_EQ(renderer->lastFrameStats().colorGraded, c.graded);
         EXPECT_TRUE(near(centre(image), c.centre, 4));
         EXPECT_TRUE(near(image.at(0, 0), c.corner, 4));
     }
@@ -188,6 +195,103 @@ TEST_F(RendererTest, LitSurfacesTakeTheirLightsAmbientAndFog) {
     look.setFogColor(Color::magenta());
     image = draw();
     EXPECT_TRUE(near(centre(image), rgb(1, 0, 1), 3));
+}
+
+TEST_F(RendererTest, EveryMixOfLightKindsAddsUpToItsLightsAlone) {
+    frontCamera(Color::black());
+    auto& look = RenderSettings::current();
+    look.setAmbientMode(RenderSettings::AmbientMode::Flat);
+    look.setAmbientLight(Color::black());
+    GameObject* wall = addShape(PrimitiveType::Quad, {0, 0, 0}, Color::white());
+    wall->transform().setLocalScale({8, 5, 1});
+    // Each light its own colour, so a light taking another's slot shows as a wrong colour.
+    auto lamp = [&](const char* name, Light::Type type, const Vector3& at, const Vector3& euler, const Color& color) {
+        GameObject* object = world.create(name);
+        object->transform().setPosition(at);
+        object->transform().setEulerAngles(euler);
+        auto* light = object->addComponent<Light>();
+        light->setType(type);
+        light->setColor(color);
+        light->setIntensity(1.5f);
+        light->setRange(5.0f);
+        light->setSpotAngle(60.0f);
+        return light;
+    };
+    Light* const point = lamp("Point", Light::Type::Point, {-1, 0, -1}, {0, 0, 0}, {1, 0, 0, 1});
+    Light* const spot = lamp("Spot", Light::Type::Spot, {1, 0, -2}, {0, 0, 0}, {0, 1, 0, 1});
+    Light* const sun = lamp("Sun", Light::Type::Directional, {0, 0, 0}, {0, 0, 0}, {0, 0, 0.25f, 1});
+    Light* const lowSun = lamp("Low Sun", Light::Type::Directional, {0, 0, 0}, {0, 40, 0}, {0.15f, 0.15f, 0.15f, 1});
+    const std::vector<Light*> all = {point, spot, sun, lowSun};
+    const std::array<std::pair<int, int>, 3> pixels = {{{kW / 2 - 60, kH / 2}, {kW / 2, kH / 2}, {kW / 2 + 60, kH / 2}}};
+    using Samples = std::array<Color32, 3>;
+    auto drawWith = [&](const std::vector<Light*>& on) {
+        for (Light* light : all) light->setEnabled(std::find(on.begin(), on.end(), light) != on.end());
+        const RgbaImage image = draw();
+        Samples samples;
+        for (size_t i = 0; i < pixels.size(); ++i) samples[i] = image.at(pixels[i].first, pixels[i].second);
+        return samples;
+    };
+    std::map<const Light*, Samples> alone;
+    for (Light* light : all) {
+        alone[light] = drawWith({light});
+        const Color32 c = alone[light][1];
+        EXPECT_GT(std::max({c.r, c.g, c.b}), 25) << light->gameObject().name() << " lights the wall";
+    }
+    EXPECT_GT(alone[point][0].r, alone[point][2].r);  // the point light is left of the middle
+    EXPECT_GT(alone[spot][2].g, alone[spot][0].g);    // the spot right of it
+
+    const std::vector<std::vector<Light*>> mixes = {
+        {point, spot}, {sun, point}, {sun, spot}, {sun, point, spot}, {point, spot, sun, lowSun}, {lowSun, spot, sun}};
+    for (const std::vector<Light*>& mix : mixes) {
+        std::string names;
+        for (const Light* light : mix) names += light->gameObject().name() + " ";
+        SCOPED_TRACE(names);
+        const Samples together = drawWith(mix);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            int r = 0, g = 0, b = 0;
+            for (const Light* light : mix) {
+                r += alone[light][i].r;
+                g += alone[light][i].g;
+                b += alone[light][i].b;
+            }
+            EXPECT_TRUE(near(together[i], Color32{static_cast<uint8_t>(std::min(r, 255)), static_cast<uint8_t>(std::min(g, 255)),
+                                                  static_cast<uint8_t>(std::min(b, 255))},
+                             4))
+                << "at pixel " << pixels[i].first;
+        }
+    }
+}
+
+TEST_F(RendererTest, FogHidesSurfacesByItsModesCurve) {
+    struct Case {
+        const char* what;
+        RenderSettings::FogMode mode;
+        float visible;  // of a surface 5 away: start 1, end 9, density 0.15
+        const char* shader;
+    };
+    const Case cases[] = {
+        {"linear, lit", RenderSettings::FogMode::Linear, 0.5f, Material::kDefaultShader},
+        {"linear, unlit", RenderSettings::FogMode::Linear, 0.5f, "Unlit/Color"},
+        {"exponential", RenderSettings::FogMode::Exponential, std::exp(-0.75f), "Unlit/Color"},
+        {"exponential squared", RenderSettings::FogMode::ExponentialSquared, std::exp(-0.75f * 0.75f), "Unlit/Color"},
+    };
+    frontCamera(Color::black());
+    auto& look = RenderSettings::current();
+    look.setAmbientMode(RenderSettings::AmbientMode::Flat);
+    look.setAmbientLight(Color::white());
+    look.setFog(true);
+    look.setFogStartDistance(1.0f);
+    look.setFogEndDistance(9.0f);
+    look.setFogDensity(0.15f);
+    look.setFogColor(Color::black());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        look.setFogMode(c.mode);
+        GameObject* wall = addShape(PrimitiveType::Quad, {0, 0, 0}, Color::white(), c.shader);
+        wall->transform().setLocalScale({8, 5, 1});
+        EXPECT_TRUE(near(centre(draw()), rgb(c.visible, c.visible, c.visible), 3));
+        wall->setActive(false);
+    }
 }
 
 TEST_F(RendererTest, TransparentMaterialsBlendOverWhatIsBehind) {

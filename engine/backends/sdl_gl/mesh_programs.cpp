@@ -1,0 +1,55 @@
+#include "engine/backends/sdl_gl/detail/mesh_programs.h"
+
+#include "engine/backends/sdl_gl/detail/shader_sources.h"
+#include "engine/core/log.h"
+
+namespace engine::sdl_gl {
+namespace {
+
+// The sources start with their #version line; the defines go right after it.
+std::string withDefines(const char* source, const std::string& defines) {
+    const std::string text = source;
+    const size_t firstLine = text.find('\n') + 1;
+    return text.substr(0, firstLine) + defines + text.substr(firstLine);
+}
+
+}  // namespace
+
+std::string MeshVariant::defines() const {
+    const bool worldPosition = fogMode != 0 || (lit && pointLights + spotLights > 0);
+    auto line = [](const char* name, int value) { return "#define " + std::string(name) + " " + std::to_string(value) + "\n"; };
+    return line("LIT", lit ? 1 : 0) + line("TEXTURED", textured ? 1 : 0) + line("FOG_MODE", fogMode) +
+           line("WORLD_POSITION", worldPosition ? 1 : 0) + line("DIRECTIONAL_LIGHTS", lit ? directionalLights : 0) +
+           line("POINT_LIGHTS", lit ? pointLights : 0) + line("SPOT_LIGHTS", lit ? spotLights : 0);
+}
+
+bool MeshPrograms::build(std::string& error) {
+    MeshVariant fullest;
+    fullest.fogMode = 3;
+    fullest.directionalLights = 2;
+    fullest.pointLights = 1;
+    fullest.spotLights = 1;
+    return compile(fullest, error);
+}
+
+ShaderProgram* MeshPrograms::get(const MeshVariant& variant) {
+    auto found = programs_.find(variant);
+    if (found == programs_.end()) {
+        std::string error;
+        if (!compile(variant, error)) log::error("A mesh program did not build: " + error);
+        found = programs_.find(variant);
+    }
+    return found->second.get();
+}
+
+bool MeshPrograms::compile(const MeshVariant& variant, std::string& error) {
+    const std::string defines = variant.defines();
+    auto program = std::make_unique<ShaderProgram>();
+    const bool built = program->build("mesh", withDefines(shaders::kMeshVertex, defines).c_str(),
+                                      withDefines(shaders::kMeshFragment, defines).c_str(), error);
+    // A variant that failed is remembered as missing, so it is not compiled again every draw.
+    programs_[variant] = built ? std::move(program) : nullptr;
+    return built;
+}
+
+}  // namespace engine::sdl_gl
