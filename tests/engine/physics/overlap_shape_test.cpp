@@ -223,3 +223,136 @@ TEST(OverlapShapeTests, AgreeWithTheNarrowPhaseInRandomScenes) {
         EXPECT_LT(edges, 6) << "disagreements on the narrow phase's edge";
     }
 }
+
+namespace {
+
+enum class Target { Sphere, Box, CapsuleAlongX, CapsuleAlongY };
+
+struct ContactCase {
+    std::string name;
+    Target target;
+    Vector3 scale;
+    Quaternion rotation;
+    bool part;  // of a body, or standing alone
+    Probe probe;
+    bool overlaps;
+};
+
+Probe sphereAt(float x, float radius = 0.5f) {
+    Probe p;
+    p.center = {x, 0, 0};
+    p.radius = radius;
+    return p;
+}
+Probe boxAt(float x, const Quaternion& rotation = Quaternion::identity()) {
+    Probe p;
+    p.box = true;
+    p.center = {x, 0, 0};
+    p.half = {0.5f, 0.5f, 0.5f};
+    p.rotation = rotation;
+    return p;
+}
+
+// Along +x from the origin: a sphere of radius 0.5, a unit box, a capsule of radius 0.25 along x
+// (1.5 end to end) and one along y; a probe of half size 0.5 beyond them.
+std::vector<ContactCase> contactCases() {
+    const struct {
+        Target target;
+        const char* name;
+        float reach;
+    } targets[] = {{Target::Sphere, "sphere", 0.5f},
+                   {Target::Box, "box", 0.5f},
+                   {Target::CapsuleAlongX, "capsule end", 0.75f},
+                   {Target::CapsuleAlongY, "capsule side", 0.25f}};
+    const struct {
+        const char* name;
+        float gap;
+        bool overlaps;
+    } gaps[] = {{"touching", 0.0f, false},     {"apart", 1e-3f, false},        {"pressed", -1e-3f, true},
+                {"barely apart", 1e-4f, false}, {"barely pressed", -1e-4f, true}};
+    std::vector<ContactCase> cases;
+    const Quaternion none = Quaternion::identity();
+    for (const auto& t : targets) {
+        for (const auto& g : gaps) {
+            for (const bool part : {false, true}) {
+                const std::string where = std::string(part ? " part" : "") + " " + g.name;
+                const float x = t.reach + 0.5f + g.gap;
+                // Touching is exact only where no box is: a box's core is its size less a margin
+                // of 0.04, which float holds only nearly, so touching a box is a matter of rounding.
+                const bool exact = g.gap != 0.0f || t.target != Target::Box;
+                if (exact) {
+                    cases.push_back({std::string("sphere to ") + t.name + where, t.target, Vector3::one(), none, part,
+                                     sphereAt(x), g.overlaps});
+                }
+                if (g.gap != 0.0f) {
+                    cases.push_back({std::string("box to ") + t.name + where, t.target, Vector3::one(), none, part,
+                                     boxAt(x), g.overlaps});
+                }
+            }
+        }
+    }
+    // A box turned 45 degrees shows an edge at sqrt(1/2), rounded by its margin of 0.04 (which
+    // takes 0.0166 off the edge); a box part meets a box probe sharp.
+    const Quaternion edgeOn = Quaternion::euler(0, 45, 0);
+    const float edge = std::sqrt(0.5f);
+    cases.push_back({"box face into the rounding of an edge", Target::Box, Vector3::one(), edgeOn, false,
+                     boxAt(edge + 0.5f - 0.01f), false});
+    cases.push_back({"box face past the rounding of an edge", Target::Box, Vector3::one(), edgeOn, false,
+                     boxAt(edge + 0.5f - 0.03f), true});
+    cases.push_back({"box face into the edge of a part", Target::Box, Vector3::one(), edgeOn, true,
+                     boxAt(edge + 0.5f - 0.01f), true});
+    cases.push_back({"sphere into the rounding of an edge", Target::Box, Vector3::one(), edgeOn, true,
+                     sphereAt(edge + 0.5f - 0.01f), false});
+    cases.push_back({"box edge to edge, crossed", Target::Box, Vector3::one(), edgeOn, true,
+                     boxAt(2 * edge - 0.005f, Quaternion::euler(0, 0, 45)), true});
+    cases.push_back({"box edge to edge, crossed, apart", Target::Box, Vector3::one(), edgeOn, true,
+                     boxAt(2 * edge + 0.005f, Quaternion::euler(0, 0, 45)), false});
+    // Scaled: a sphere takes its largest scale (radius 1.5), a box each axis, turned with it.
+    const Vector3 stretched(1, 3, 2);
+    cases.push_back({"sphere to a scaled sphere", Target::Sphere, stretched, none, false, sphereAt(2.0f - 1e-3f), true});
+    cases.push_back({"sphere to a scaled sphere, apart", Target::Sphere, stretched, none, true, sphereAt(2.0f + 1e-3f), false});
+    const Quaternion quarter = Quaternion::euler(0, 90, 0);
+    cases.push_back({"box to a scaled turned box", Target::Box, Vector3(3, 1, 1), quarter, false, boxAt(1.0f - 1e-3f), true});
+    cases.push_back({"box to a scaled turned box, apart", Target::Box, Vector3(1, 1, 3), quarter, true, boxAt(2.0f + 1e-3f), false});
+    cases.push_back({"box to a scaled turned box, along", Target::Box, Vector3(1, 1, 3), quarter, true, boxAt(2.0f - 1e-3f), true});
+    cases.push_back({"sphere to a stretched capsule", Target::CapsuleAlongX, Vector3(2, 1, 1), none, false,
+                     sphereAt(1.5f + 0.5f - 1e-3f), true});
+    cases.push_back({"box to a thickened capsule", Target::CapsuleAlongY, Vector3(1, 1, 3), none, true,
+                     boxAt(0.75f + 0.5f + 1e-3f), false});
+    return cases;
+}
+
+class OverlapContact : public testing::TestWithParam<ContactCase> {};
+
+}  // namespace
+
+TEST_P(OverlapContact, ShapeTestsAndNarrowPhaseAgree) {
+    const ContactCase& c = GetParam();
+    PhysicsScene scene;
+    GameObject* object = scene.object("Target", Vector3::zero());
+    object->transform().setRotation(c.rotation);
+    object->transform().setLocalScale(c.scale);
+    if (c.part) object->addComponent<Rigidbody>()->setKinematic(true);
+    Collider* collider = nullptr;
+    if (c.target == Target::Sphere) collider = object->addComponent<SphereCollider>();
+    if (c.target == Target::Box) collider = object->addComponent<BoxCollider>();
+    if (c.target == Target::CapsuleAlongX || c.target == Target::CapsuleAlongY) {
+        auto* capsule = object->addComponent<CapsuleCollider>();
+        capsule->setRadius(0.25f);
+        capsule->setHeight(c.target == Target::CapsuleAlongX ? 1.5f : 2.0f);
+        capsule->setDirection(c.target == Target::CapsuleAlongX ? CapsuleCollider::kX : CapsuleCollider::kY);
+        collider = capsule;
+    }
+    ASSERT_EQ(collider->attachedRigidbody() != nullptr, c.part);
+    scene.step();
+    const Found expected = c.overlaps ? Found{collider} : Found{};
+    EXPECT_EQ(ask(scene.physics, c.probe, false), expected) << "shape tests";
+    EXPECT_EQ(ask(scene.physics, c.probe, true), expected) << "narrow phase";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverlapContact, testing::ValuesIn(contactCases()),
+                         [](const testing::TestParamInfo<ContactCase>& param) {
+                             std::string name;
+                             for (const char ch : param.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
