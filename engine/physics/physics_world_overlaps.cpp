@@ -66,6 +66,7 @@ public:
         for (const btDbvt& tree : w_.broadphase->m_sets) tree.collideTV(tree.m_root, volume, *this);
     }
 
+    using btDbvt::ICollide::Process;
     void Process(const btDbvtNode* leaf) override {
         const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
         if (!detail::proxyMatches(proxy, mask_)) return;
@@ -87,6 +88,7 @@ private:
         Parts(OverlapQuery& query, const BodyRecord& body, const btCollisionObject& object)
             : query_(query), body_(body), object_(object), compound_(*body.compound) {}
 
+        using btDbvt::ICollide::Process;
         void Process(const btDbvtNode* leaf) override { visit(leaf->dataAsInt); }
 
         void visit(int index) {
