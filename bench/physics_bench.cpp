@@ -1,5 +1,5 @@
-// Physics probes and bodies: a crowd of hovering characters among trigger volumes, one sphere
-// query in a busy world, and loading a scene whose one object carries 8,000 colliders (target:
+// Physics probes and bodies: a crowd of hovering characters among trigger volumes, sphere and box
+// queries in a busy world, and loading a scene whose one object carries 8,000 colliders (target:
 // 50 ms or less).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -166,14 +166,9 @@ void BM_HoverFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HoverFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_SphereOverlap(benchmark::State& state) {
-    engine::Engine engine;
-    engine::PhysicsWorld physics(engine);
-    engine::Scene& scene = engine.scene();
-    // 1,000 colliders, spheres and boxes in turn, on every layer, on a 25 × 40 grid `spacing`
-    // units apart: 3 apart the query meets 3 of them, 2 apart 8. Its cost grows with the colliders
-    // its sphere reaches, not with the 1,000.
-    const auto spacing = static_cast<float>(state.range(0));
+// 1,000 colliders, spheres and boxes in turn, on every layer, on a 25 × 40 grid `spacing` units
+// apart; answers the middle of the grid.
+engine::Vector3 addGrid(engine::Scene& scene, float spacing) {
     for (int i = 0; i < 1000; ++i) {
         engine::GameObject* thing = scene.createObject("Thing");
         thing->setLayer(i % 32);
@@ -184,8 +179,18 @@ void BM_SphereOverlap(benchmark::State& state) {
             thing->addComponent<engine::BoxCollider>();
         }
     }
+    return {12 * spacing + 0.3f, 0.5f, 20 * spacing + 0.3f};
+}
+
+void BM_SphereOverlap(benchmark::State& state) {
+    engine::Engine engine;
+    engine::PhysicsWorld physics(engine);
+    engine::Scene& scene = engine.scene();
+    // 3 apart the query meets 3 of the grid, 2 apart 8. Its cost grows with the colliders its
+    // sphere reaches, not with the 1,000.
+    const engine::Vector3 middle = addGrid(scene, static_cast<float>(state.range(0)));
     engine::GameObject* holder = scene.createObject("Probe");
-    holder->transform().setPosition({12 * spacing + 0.3f, 0.5f, 20 * spacing + 0.3f});
+    holder->transform().setPosition(middle);
     auto* probe = holder->addComponent<game::SphereProbe>();
     probe->radius = 2.5f;
     probe->layerMask = engine::Layers::kAll;
@@ -200,6 +205,47 @@ void BM_SphereOverlap(benchmark::State& state) {
     state.counters["found"] = found;
 }
 BENCHMARK(BM_SphereOverlap)->Arg(3)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A turned box among the same grid, 2 apart: boxes against boxes, and against spheres.
+void BM_BoxOverlap(benchmark::State& state) {
+    engine::Engine engine;
+    engine::PhysicsWorld physics(engine);
+    const engine::Vector3 middle = addGrid(engine.scene(), 2.0f);
+    engine.runFrame(kStep);
+    const engine::Quaternion turned = engine::Quaternion::euler(0, 30, 0);
+    std::array<engine::Collider*, 16> results{};
+    size_t found = 0;
+    for (auto _ : state) {
+        found = physics.overlapBox(middle, {3.0f, 1.0f, 3.0f}, turned, engine::Layers::kAll, true, results);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_BoxOverlap)->Unit(benchmark::kMicrosecond);
+
+// A box reaching into a wall of 8,000 blocks that are the parts of one body: the body's own tree
+// of parts finds the few the box meets.
+void BM_BoxOverlapOnBodyParts(benchmark::State& state) {
+    engine::Engine engine;
+    engine::PhysicsWorld physics(engine);
+    engine::GameObject* wall = engine.scene().createObject("Wall");
+    wall->addComponent<engine::Rigidbody>()->setKinematic(true);
+    for (int i = 0; i < 8000; ++i) {
+        auto* block = wall->addComponent<engine::BoxCollider>();
+        block->setCenter({static_cast<float>(i % 100), static_cast<float>(i / 100), 0});
+        block->setSize({1, 1, 0.5f});
+    }
+    engine.runFrame(kStep);
+    std::array<engine::Collider*, 64> results{};
+    size_t found = 0;
+    for (auto _ : state) {
+        found = physics.overlapBox({50.2f, 40.3f, 0.4f}, {2.0f, 2.0f, 0.5f}, engine::Quaternion::euler(0, 20, 10),
+                                   engine::Layers::kAll, false, results);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_BoxOverlapOnBodyParts)->Unit(benchmark::kMicrosecond);
 
 // One object with 8,000 box colliders in a row: a wall of static blocks, or the same blocks as the
 // parts of one body (its Rigidbody listed before or after them).

@@ -45,7 +45,12 @@ namespace engine {
 
 class Collider;
 class Engine;
+class PhysicsWorld;
 class Rigidbody;
+
+namespace detail {
+void setNarrowPhaseOverlaps(PhysicsWorld& world, bool narrowPhaseOnly);
+}
 
 class PhysicsWorld final : public EngineSystem {
 public:
@@ -108,6 +113,7 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend void detail::setNarrowPhaseOverlaps(PhysicsWorld& world, bool narrowPhaseOnly);
 
     // Called by the components.
     void addCollider(Collider& collider);

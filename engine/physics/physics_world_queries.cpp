@@ -1,7 +1,4 @@
-// PhysicsWorld: rays, sweeps and overlaps, filtered by the engine's layer masks.
-//
-// Bullet's stock callbacks test group and mask both ways, which is not what a layer mask means:
-// here a collider is seen when the bit of its layer is in the mask, nothing else.
+// PhysicsWorld: rays and sweeps, filtered by the engine's layer masks.
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +8,9 @@
 namespace engine {
 
 using detail::ColliderRecord;
+using detail::colliderMatches;
 using detail::fromBullet;
+using detail::proxyMatches;
 using detail::toBullet;
 
 namespace {
@@ -19,14 +18,6 @@ namespace {
 // Rays longer than this are cut at the far side of everything in the world: Bullet's casts lose
 // precision over very long rays, and nothing lies beyond that anyway.
 constexpr float kLongRay = 10000.0f;
-
-bool proxyMatches(const btBroadphaseProxy* proxy, uint32_t mask) {
-    return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
-}
-
-bool colliderMatches(const ColliderRecord& record, uint32_t mask, bool hitTriggers) {
-    return (Layers::bit(record.layer) & mask) != 0 && (hitTriggers || !record.trigger);
-}
 
 using Hit = detail::QueryHit;
 
@@ -94,33 +85,6 @@ private:
     uint32_t mask_;
     bool hitTriggers_;
     std::vector<Hit>& hits_;
-};
-
-class OverlapCollector : public btCollisionWorld::ContactResultCallback {
-public:
-    OverlapCollector(const btCollisionObject& probe, uint32_t mask, bool hitTriggers,
-                     std::vector<ColliderRecord*>& found)
-        : probe_(probe), mask_(mask), hitTriggers_(hitTriggers), found_(found) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyMatches(proxy, mask_); }
-
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int index0,
-                             const btCollisionObjectWrapper* wrapper1, int, int index1) override {
-        if (point.getDistance() >= 0) return 0;  // touching is not overlapping
-        const bool probeFirst = wrapper0->getCollisionObject() == &probe_;
-        const btCollisionObjectWrapper* other = probeFirst ? wrapper1 : wrapper0;
-        int child = probeFirst ? index1 : index0;
-        if (child < 0) child = other->m_index;
-        ColliderRecord* record = detail::colliderOf(other->getCollisionObject(), child);
-        if (record && colliderMatches(*record, mask_, hitTriggers_)) found_.push_back(record);
-        return 0;
-    }
-
-private:
-    const btCollisionObject& probe_;
-    uint32_t mask_;
-    bool hitTriggers_;
-    std::vector<ColliderRecord*>& found_;
 };
 
 // How far a cast needs to go: maxDistance, or past everything there is when that is very long.
@@ -201,53 +165,6 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vector3& origin, float 
     impl_->world->convexSweepTest(&sphere, from, to, collector);
     if (hits.empty()) return std::nullopt;
     return toHit(hits.front(), origin, unit, length, true);
-}
-
-namespace {
-
-// Colliders overlapping a shape at a placement: the first out.size() in creation order, and how
-// many there are in all.
-size_t overlap(PhysicsWorld::Impl& w, btCollisionShape& shape, const btTransform& placement, uint32_t layerMask,
-               bool hitTriggers, std::span<Collider*> out) {
-    w.rebuildPendingBodies();
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
-    probe.setWorldTransform(placement);
-    std::vector<ColliderRecord*>& found = w.queryFound;
-    found.clear();
-    OverlapCollector collector(probe, layerMask, hitTriggers, found);
-    w.world->contactTest(&probe, collector);
-    std::sort(found.begin(), found.end(),
-              [](const ColliderRecord* x, const ColliderRecord* y) { return x->serial < y->serial; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    const size_t written = std::min(found.size(), out.size());
-    for (size_t i = 0; i < written; ++i) out[i] = found[i]->collider;
-    return found.size();
-}
-
-}  // namespace
-
-size_t PhysicsWorld::overlapSphere(const Vector3& center, float radius, uint32_t layerMask, bool hitTriggers,
-                                   std::span<Collider*> out) {
-    if (!(radius > 0.0f) || !center.isFinite()) return 0;
-    btSphereShape sphere(radius);
-    const size_t total = overlap(*impl_, sphere, toBullet(center, Quaternion::identity()), layerMask, hitTriggers, out);
-    return std::min(total, out.size());
-}
-
-size_t PhysicsWorld::overlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
-                                uint32_t layerMask, bool hitTriggers, std::span<Collider*> out) {
-    if (!(halfExtents.x > 0.0f && halfExtents.y > 0.0f && halfExtents.z > 0.0f) || !center.isFinite()) return 0;
-    btBoxShape box(toBullet(halfExtents));
-    const size_t total =
-        overlap(*impl_, box, toBullet(center, rotation.normalized()), layerMask, hitTriggers, out);
-    return std::min(total, out.size());
-}
-
-bool PhysicsWorld::checkSphere(const Vector3& center, float radius, uint32_t layerMask, bool hitTriggers) {
-    if (!(radius > 0.0f) || !center.isFinite()) return false;
-    btSphereShape sphere(radius);
-    return overlap(*impl_, sphere, toBullet(center, Quaternion::identity()), layerMask, hitTriggers, {}) > 0;
 }
 
 }  // namespace engine

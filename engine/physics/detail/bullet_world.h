@@ -173,6 +173,15 @@ inline ObjectRecord* recordOf(const btCollisionObject* object) {
 // The collider behind a Bullet object and, for a body, the child index in its compound.
 ColliderRecord* colliderOf(const btCollisionObject* object, int childIndex);
 
+// Queries see a collider when the bit of its layer is in the mask (Bullet's own filter tests group
+// and mask both ways, which is not what a layer mask means), and triggers only when asked to.
+inline bool proxyMatches(const btBroadphaseProxy* proxy, uint32_t mask) {
+    return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+}
+inline bool colliderMatches(const ColliderRecord& record, uint32_t mask, bool hitTriggers) {
+    return (Layers::bit(record.layer) & mask) != 0 && (hitTriggers || !record.trigger);
+}
+
 }  // namespace engine::detail
 
 namespace engine {
@@ -208,6 +217,9 @@ struct PhysicsWorld::Impl {
     // Reused by queries, so they don't allocate once warmed up.
     std::vector<detail::QueryHit> queryHits;
     std::vector<detail::ColliderRecord*> queryFound;
+    // Overlap queries leave every pair to Bullet's narrow phase (their own shape tests are
+    // checked against it).
+    bool narrowPhaseOverlaps = false;
 
     uint32_t rowOf(uint32_t layerBits) const;
 
