@@ -199,7 +199,7 @@ TEST(EnemyAnimationDeath, WithoutABurnTheModelGoesAtOnceAfterTheDeadEvent) {
 TEST(EnemyAnimationDeath, WithABurnTheModelGoesWhenTheBurnEndsAndDyingTwiceChangesNothing) {
     AnimationWorld w;
     Listener* l = w.listen("l");
-    engine::GameObject* model = &w.animation->gameObject();
+    engine::Ref<engine::GameObject> model(&w.animation->gameObject());
     auto* burn = model->addComponent<game::DeathBurnAnimation>();
     burn->duration = 0.5f;
     w.animation->deathAnimation = burn;
@@ -209,9 +209,9 @@ TEST(EnemyAnimationDeath, WithABurnTheModelGoesWhenTheBurnEndsAndDyingTwiceChang
     w.animation->animationEventDead();
     EXPECT_EQ(w.heard, (std::vector<std::string>{"l:event2"}));
     w.world.runFor(0.3);
-    EXPECT_TRUE(model->alive());
+    EXPECT_TRUE(model);
     w.world.runFor(0.4);
-    EXPECT_FALSE(model->alive());
+    EXPECT_FALSE(model);
     EXPECT_EQ(finished, 1);
     (void)l;
 }
