@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/quaternion.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/particle_system.h"
 #include "game/enemies/movement_inhibit.h"
 #include "game/player/boy.h"
@@ -303,6 +305,50 @@ TEST_F(MovementTest, FollowingIsSetClearedAndKeptByStartAndStop) {
     m->startFollowing(a);
     m->stopFollowing();
     EXPECT_EQ(m->following.get(), nullptr);
+}
+
+TEST_F(MovementTest, AProbeStartsAndEndsTheFollowing) {
+    engine::GameObject* boy = w.marker("Boy", at(0, 8));
+    auto* collider = boy->addComponent<engine::SphereCollider>();
+    auto* probe = w.world.create("Search")->addComponent<game::LayerProbe>();
+    m->onProbeEnter(*probe, *collider);
+    EXPECT_EQ(m->following.get(), boy);
+    m->onProbeStay(*probe, *collider);
+    EXPECT_EQ(m->following.get(), boy);
+    m->onProbeExit(*probe, *collider);
+    EXPECT_EQ(m->following.get(), nullptr);
+}
+
+TEST_F(MovementTest, AChasingEnemyCatchesUpWithItsTargetAndStaysOnIt) {
+    // 15 units away: at about 5 units per second it arrives within four seconds. Nothing stops it
+    // there (that is the attacks' work), so it brakes, overshoots a little and comes back.
+    engine::GameObject* target = w.marker("Target", at(12, 9));
+    m->following = target;
+    float arrived = -1;
+    float farthestAfter = 0;
+    for (int frame = 0; frame < 6 * 50; ++frame) {
+        w.step();
+        const float distance = m->targetDistance();
+        if (arrived < 0 && distance < m->stoppingDistance) arrived = static_cast<float>(frame) / 50.0f;
+        if (arrived >= 0) farthestAfter = std::max(farthestAfter, distance);
+    }
+    ASSERT_GE(arrived, 0.0f);
+    EXPECT_LT(arrived, 4.0f);
+    EXPECT_LT(farthestAfter, 2.5f);
+}
+
+TEST_F(MovementTest, AWandererNearTheBoyAmblesToItsPointAndStandsThere) {
+    engine::GameObject* boy = w.marker("Boy", at(20, 0));
+    boy->addComponent<game::Boy>();
+    m->wanderTarget = at(3, -4);
+    for (int i = 0; i < 8 * 50; ++i) {
+        // The steering's rare re-roll of the point is what this test leaves out.
+        const Vector3 point = m->wanderTarget;
+        w.step();
+        m->wanderTarget = point;
+    }
+    EXPECT_LT(m->targetDistance(), m->stoppingDistance + 0.1f);
+    EXPECT_LT(e.levitating->getSpeed(), 0.1f);
 }
 
 TEST_F(MovementTest, DestroyingTheEnemySwitchesItsDustOff) {
