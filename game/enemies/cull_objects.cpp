@@ -26,14 +26,23 @@ void CullObjects::onProbeExit(LayerProbe&, engine::Collider& other) {
 void CullObjects::start() {
     savedScale = transform().localScale();
     transform().setLocalScale({1.0f, 1.0f, 1.0f});
+    shrunk_ = true;
     if (auto* probe = getComponent<LayerProbe>()) probe->registerCallback(this);
     startRoutine(regrow());
 }
 
 engine::Routine CullObjects::regrow() {
     co_await engine::waitSeconds(kRegrowDelay);
+    takeSizeBack();
+}
+
+void CullObjects::takeSizeBack() {
+    if (!shrunk_) return;
+    shrunk_ = false;
     transform().setLocalScale(savedScale);
 }
+
+void CullObjects::onDisable() { takeSizeBack(); }
 
 void CullObjects::declareFields(engine::Fields<CullObjects>& f) { f.field("savedScale", &CullObjects::savedScale); }
 

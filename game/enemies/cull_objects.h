@@ -2,7 +2,8 @@
 // CullObjects: the culling volume's side. It sits on an object with a LayerProbe that reports enemy
 // colliders; an enemy entering is woken (EnemyCulling::becomeVisible), one leaving put to sleep.
 // At start the volume shrinks to scale 1 for 0.1 s and then takes its size back, so every enemy
-// already inside it is reported as entering.
+// already inside it is reported as entering. Switched off during that wait, it takes its size back
+// at once, so it never stays shrunk.
 #include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
@@ -27,11 +28,15 @@ public:
     void onProbeExit(LayerProbe& probe, engine::Collider& other) override;
 
     void start() override;
+    void onDisable() override;
 
     static void declareFields(engine::Fields<CullObjects>& f);
 
 private:
     engine::Routine regrow();
+    void takeSizeBack();
+
+    bool shrunk_ = false;
 };
 
 }  // namespace game

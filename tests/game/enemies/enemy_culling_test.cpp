@@ -125,6 +125,19 @@ TEST_F(CullingTest, TheVolumeWakesEnemiesAlreadyInsideAndPutsThoseThatLeaveToSle
     EXPECT_TRUE(awake(outside));
 }
 
+TEST_F(CullingTest, AVolumeSwitchedOffWhileShrunkTakesItsSizeBack) {
+    engine::GameObject* volume = w.world.create("Culling Volume");
+    volume->transform().setLocalScale({20, 20, 20});
+    volume->addComponent<game::CullObjects>();
+    w.step();
+    ASSERT_EQ(volume->transform().localScale(), Vector3(1, 1, 1));
+    volume->setActive(false);  // the wait dies with the object
+    EXPECT_EQ(volume->transform().localScale(), Vector3(20, 20, 20));
+    volume->setActive(true);
+    w.world.runFor(0.3);
+    EXPECT_EQ(volume->transform().localScale(), Vector3(20, 20, 20));
+}
+
 TEST_F(CullingTest, CollidersWithoutAnEnemyCullingAreIgnored) {
     engine::GameObject* parent = w.world.create("Crate");
     engine::GameObject* child = w.world.create("Lid", parent);
