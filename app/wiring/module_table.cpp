@@ -10,6 +10,7 @@
 #include "game/physics/physics_types.h"
 #include "game/player/player_types.h"
 #include "game/state/state_types.h"
+#include "game/ui/ui_types.h"
 #include "game/world/world_types.h"
 
 namespace app {
@@ -27,6 +28,7 @@ constexpr Module kModules[] = {
     {"game/player", game::registerPlayerTypes},
     {"game/camera", game::registerCameraTypes},
     {"game/world", game::registerWorldTypes},
+    {"game/ui", game::registerUiTypes},
 };
 
 }  // namespace
