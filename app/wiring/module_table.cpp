@@ -6,6 +6,7 @@
 #include "engine/ui/ui_types.h"
 #include "game/audio/audio_types.h"
 #include "game/camera/camera_types.h"
+#include "game/enemies/enemies_types.h"
 #include "game/foundation/foundation_types.h"
 #include "game/physics/physics_types.h"
 #include "game/player/player_types.h"
@@ -27,6 +28,7 @@ constexpr Module kModules[] = {
     {"game/physics", game::registerPhysicsTypes},
     {"game/player", game::registerPlayerTypes},
     {"game/camera", game::registerCameraTypes},
+    {"game/enemies", game::registerEnemiesTypes},
     {"game/world", game::registerWorldTypes},
     {"game/ui", game::registerUiTypes},
 };

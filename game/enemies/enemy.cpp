@@ -1,0 +1,22 @@
+#include "game/enemies/enemy.h"
+
+#include "engine/assets/fields.h"
+#include "game/enemies/enemy_animation.h"
+#include "game/enemies/enemy_movement.h"
+#include "game/enemies/enemy_rotation_movement.h"
+#include "game/foundation/death_burn_animation.h"
+#include "game/foundation/white_flash.h"
+#include "game/physics/damageable.h"
+
+namespace game {
+
+void Enemy::declareFields(engine::Fields<Enemy>& f) {
+    f.field("movement", &Enemy::movement)
+        .field("rotationMovement", &Enemy::rotationMovement)
+        .field("animation", &Enemy::animation)
+        .field("deathAnimation", &Enemy::deathAnimation)
+        .field("whiteFlash", &Enemy::whiteFlash)
+        .field("damagable", &Enemy::damagable);
+}
+
+}  // namespace game
