@@ -48,6 +48,33 @@ EnemyHealthBarUI* HealthBarsPanelUI::getHealthBar() {
     return bar;
 }
 
+void HealthBarsPanelUI::showOn(engine::Ref<EnemyHealthBarUI>& held, engine::GameObject& owner, const Borrowing& how,
+                               float filled, bool visible) {
+    if (!visible && !held) return;
+    if (!held) {
+        HealthBarsPanelUI* panel = sharedPanel();
+        EnemyHealthBarUI* bar = panel ? panel->getHealthBar() : nullptr;
+        if (!bar) return;
+        bar->setup(&owner, how.offset, how.title, how.icon);
+        held = bar;
+    }
+    EnemyHealthBarUI& bar = *held;
+    bar.filled = filled;
+    bar.updateFilled();
+    bar.gameObject().setActive(visible);
+}
+
+void HealthBarsPanelUI::giveBack(engine::Ref<EnemyHealthBarUI>& held) {
+    EnemyHealthBarUI* bar = held.get();
+    held = nullptr;
+    if (!bar) return;
+    if (HealthBarsPanelUI* panel = sharedPanel()) {
+        panel->releaseHealthBar(bar);
+    } else {
+        bar->removeAttachment();
+    }
+}
+
 void HealthBarsPanelUI::releaseHealthBar(EnemyHealthBarUI* bar) {
     if (bar && bar->alive()) bar->removeAttachment();
 }

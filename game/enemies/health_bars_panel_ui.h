@@ -6,6 +6,8 @@
 // the template, under the panel, when every bar is lent. releaseHealthBar() takes a bar back: it
 // stops following and is parked off the canvas. The pool never destroys a bar; a bar destroyed
 // by someone else leaves the list before the next lending, so a dead bar is never lent.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/assets/fields_fwd.h"
@@ -15,6 +17,7 @@
 
 namespace engine {
 class Template;
+struct Sprite;
 }  // namespace engine
 
 namespace game {
@@ -35,6 +38,19 @@ public:
     void releaseHealthBar(EnemyHealthBarUI* bar);
 
     engine::Transform& damageNumberParent() override { return transform(); }
+
+    // What the health components do with the bar they borrow: `held` is the borrower's reference.
+    // showOn borrows one when `visible` and none is held yet (from the shared panel: nothing without
+    // one), floats it over `owner`, fills it and shows or hides it. giveBack returns a held bar and
+    // forgets it.
+    struct Borrowing {
+        float offset = 0;
+        std::string title;
+        std::shared_ptr<const engine::Sprite> icon;
+    };
+    static void showOn(engine::Ref<EnemyHealthBarUI>& held, engine::GameObject& owner, const Borrowing& how,
+                       float filled, bool visible);
+    static void giveBack(engine::Ref<EnemyHealthBarUI>& held);
 
     void start() override;
 
