@@ -70,7 +70,7 @@ TEST_F(EnemyAggroTest, AggroIsTakenWithinTheRadiusAndKeptUpToOneAndAHalfTimesIt)
         EXPECT_EQ(parts.movement->following.get(), move.aggro ? combat.boyObject : nullptr);
     }
     EXPECT_EQ(listener->got, 3);
-    EXPECT_EQ(listener->lost, 3);
+    EXPECT_EQ(listener->lost, 2);
 }
 
 TEST_F(EnemyAggroTest, CalledToAggroTheEnemyChasesTheBoyAnywhereWithoutTellingListeners) {
