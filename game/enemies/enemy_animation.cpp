@@ -71,6 +71,9 @@ void EnemyAnimation::animationEventDamageDeActivate() { sendAnimationEvent(Anima
 void EnemyAnimation::onCustomEvent(const std::string& eventName) { sendCustomEvent(eventName); }
 
 void EnemyAnimation::animationEventDead() {
+    // A dying clip that reports its end twice (a blend, a loop) must not burn or destroy twice.
+    if (deathStarted_) return;
+    deathStarted_ = true;
     sendAnimationEvent(AnimationEvent::dead);
     engine::GameObject* own = &gameObject();
     if (DeathBurnAnimation* burn = deathAnimation.get()) {

@@ -114,6 +114,7 @@ private:
     void deliver(F&& deliverTo);
 
     engine::CallbackList<Callback> callbacks_;
+    bool deathStarted_ = false;
 };
 
 }  // namespace game
