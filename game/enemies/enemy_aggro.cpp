@@ -128,39 +128,26 @@ void EnemyAggro::onAnimationState(bool enter, int32_t state) {
     Enemy* hub = enemy.get();
     EnemyAnimation* animation = hub ? hub->animation.get() : nullptr;
     if (!animation) return;
-    EnemyMovement* steering = movement();
+    MovementInhibit* stop = nullptr;
     if (state == animation->surprisedState.value) {
         if (enter) {
             if (EnemySounds* sounds = hub->sounds.get()) sounds->playSurprised();
         }
-        if (!steering) return;
-        if (enter) {
-            steering->addInhibitMovement();
-            ++movementStops_;
-            stoppedMovement_ = steering;
-        } else if (movementStops_ > 0 && stoppedMovement_.get() == steering) {
-            steering->releaseInhibitMovement();
-            --movementStops_;
-        }
-    } else if (state == animation->attackState.value && steering) {
-        if (enter) {
-            steering->addInhibitRotation();
-            ++rotationStops_;
-            stoppedMovement_ = steering;
-        } else if (rotationStops_ > 0 && stoppedMovement_.get() == steering) {
-            steering->releaseInhibitRotation();
-            --rotationStops_;
-        }
+        stop = &surprisedStop_;
+    } else if (state == animation->attackState.value) {
+        stop = &attackTurnStop_;
+    }
+    if (!stop) return;
+    if (enter) {
+        stop->hold(movement());
+    } else {
+        stop->release();
     }
 }
 
 void EnemyAggro::releaseStops() {
-    if (EnemyMovement* steering = stoppedMovement_.get()) {
-        for (; movementStops_ > 0; --movementStops_) steering->releaseInhibitMovement();
-        for (; rotationStops_ > 0; --rotationStops_) steering->releaseInhibitRotation();
-    }
-    movementStops_ = 0;
-    rotationStops_ = 0;
+    surprisedStop_.release();
+    attackTurnStop_.release();
 }
 
 void EnemyAggro::onDisable() {

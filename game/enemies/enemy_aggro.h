@@ -20,6 +20,7 @@
 #include "engine/core/ref.h"
 #include "game/enemies/aggro_state.h"
 #include "game/enemies/enemy_animation.h"
+#include "game/enemies/movement_inhibit.h"
 
 namespace game {
 
@@ -95,10 +96,9 @@ private:
     engine::CallbackList<Callback> callbacks_;
     engine::Ref<EnemyAnimation> listeningTo_;
     engine::Ref<PlayerState> tokenHolder_;  // whose token playerAggroToken is
-    // The stops this component holds on the movement (entered states not yet left).
-    engine::Ref<EnemyMovement> stoppedMovement_;
-    int32_t movementStops_ = 0;
-    int32_t rotationStops_ = 0;
+    // Held from entering the surprised (attack) state until leaving it.
+    MovementInhibit surprisedStop_{MovementInhibit::Counter::movement};
+    MovementInhibit attackTurnStop_{MovementInhibit::Counter::rotation};
 };
 
 }  // namespace game

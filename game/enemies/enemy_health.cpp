@@ -12,6 +12,8 @@
 #include "game/enemies/enemy_movement.h"
 #include "game/enemies/enemy_sounds.h"
 #include "game/enemies/health_bars_panel_ui.h"
+#include "game/enemies/hiding_visibility.h"
+#include "game/enemies/sibling.h"
 #include "game/foundation/white_flash.h"
 
 namespace game {
@@ -101,6 +103,10 @@ void EnemyHealth::setHealthBarVisible(bool visible) {
 bool EnemyHealth::healthBarIsVisible() const {
     if (alwaysVisible) return true;
     if (!healthBarVisible) return false;
+    if (Enemy* hub = enemy.get()) {
+        const HidingVisibility* hiding = sibling<HidingVisibility>(hub->hiding);
+        if (hiding && hiding->isVisiblyHidden()) return false;
+    }
     Damageable* health = damageable();
     return !health || (health->enabled() && health->health() >= 0.001f);
 }

@@ -99,18 +99,12 @@ void EnemyVanillaAttack::onAttackAnimationEnd() {
 }
 
 void EnemyVanillaAttack::setMovementInhibited(bool inhibited) {
-    if (inhibited == movementInhibited) return;
     if (inhibited) {
-        EnemyMovement* steering = movement();
-        if (!steering) return;
-        steering->addInhibitMovement();
-        stoppedMovement_ = steering;
-        movementInhibited = true;
+        stop_.hold(movement());
     } else {
-        if (EnemyMovement* steering = stoppedMovement_.get()) steering->releaseInhibitMovement();
-        stoppedMovement_ = nullptr;
-        movementInhibited = false;
+        stop_.release();
     }
+    movementInhibited = stop_.held();
 }
 
 void EnemyVanillaAttack::onAnimationEvent(EnemyAnimation::AnimationEvent event) {

@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/enemies/enemy_animation.h"
+#include "game/enemies/movement_inhibit.h"
 #include "game/physics/damageable.h"
 #include "game/physics/layer_probe.h"
 
@@ -79,7 +80,7 @@ private:
     EnemyMovement* movement() const;
 
     engine::Ref<EnemyAnimation> listeningTo_;
-    engine::Ref<EnemyMovement> stoppedMovement_;  // the movement the held stop is on
+    MovementInhibit stop_;
 };
 
 }  // namespace game
