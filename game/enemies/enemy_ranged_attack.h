@@ -73,6 +73,8 @@ public:
     void onAnimationState(bool enter, int32_t state) override;
     void onAnimationCustomEvent(const std::string&) override {}
 
+    // Level data sets only the end state's name.
+    void awake() override { attackEndState.rehash(); }
     void onEnable() override;
     void start() override;
     void update() override { updateAttack(); }
