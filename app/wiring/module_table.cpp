@@ -11,6 +11,7 @@
 #include "game/physics/physics_types.h"
 #include "game/player/player_types.h"
 #include "game/state/state_types.h"
+#include "game/ui/ui_types.h"
 #include "game/world/world_types.h"
 
 namespace app {
@@ -29,6 +30,7 @@ constexpr Module kModules[] = {
     {"game/camera", game::registerCameraTypes},
     {"game/enemies", game::registerEnemiesTypes},
     {"game/world", game::registerWorldTypes},
+    {"game/ui", game::registerUiTypes},
 };
 
 }  // namespace

@@ -10,6 +10,17 @@
 #include "game/enemies/enemy_culling.h"
 #include "game/enemies/enemy_movement.h"
 #include "game/enemies/enemy_rotation_movement.h"
+#include "game/enemies/enemy_aggro.h"
+#include "game/enemies/enemy_collision_attack.h"
+#include "game/enemies/enemy_health.h"
+#include "game/enemies/enemy_health_bar_ui.h"
+#include "game/enemies/enemy_health_basic.h"
+#include "game/enemies/enemy_health_regen.h"
+#include "game/enemies/enemy_interval_attack.h"
+#include "game/enemies/enemy_ranged_attack.h"
+#include "game/enemies/enemy_sounds.h"
+#include "game/enemies/enemy_vanilla_attack.h"
+#include "game/enemies/health_bars_panel_ui.h"
 
 namespace game {
 
@@ -23,6 +34,17 @@ void registerEnemiesTypes(engine::TypeRegistry& types) {
     types.registerComponent<EnemyCulling>("EnemyCulling");
     types.registerComponent<CullObjects>("CullObjects");
     types.registerAsset<EnemyBehaviour>("enemy_behaviours");
+    types.registerComponent<EnemyAggro>("EnemyAggro");
+    types.registerComponent<EnemyHealth>("EnemyHealth");
+    types.registerComponent<EnemyHealthBasic>("EnemyHealthBasic");
+    types.registerComponent<EnemyHealthRegen>("EnemyHealthRegen");
+    types.registerComponent<EnemyVanillaAttack>("EnemyVanillaAttack");
+    types.registerComponent<EnemyIntervalAttack>("EnemyIntervalAttack");
+    types.registerComponent<EnemyRangedAttack>("EnemyRangedAttack");
+    types.registerComponent<EnemyCollisionAttack>("EnemyCollisionAttack");
+    types.registerComponent<EnemySounds>("EnemySounds");
+    types.registerComponent<EnemyHealthBarUI>("EnemyHealthBarUI");
+    types.registerComponent<HealthBarsPanelUI>("HealthBarsPanelUI");
 }
 
 }  // namespace game

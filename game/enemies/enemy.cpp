@@ -1,9 +1,15 @@
 #include "game/enemies/enemy.h"
 
 #include "engine/assets/fields.h"
+#include "game/enemies/enemy_aggro.h"
 #include "game/enemies/enemy_animation.h"
+#include "game/enemies/enemy_collision_attack.h"
+#include "game/enemies/enemy_health.h"
 #include "game/enemies/enemy_movement.h"
+#include "game/enemies/enemy_ranged_attack.h"
 #include "game/enemies/enemy_rotation_movement.h"
+#include "game/enemies/enemy_sounds.h"
+#include "game/enemies/enemy_vanilla_attack.h"
 #include "game/foundation/death_burn_animation.h"
 #include "game/foundation/white_flash.h"
 #include "game/physics/damageable.h"
@@ -16,7 +22,13 @@ void Enemy::declareFields(engine::Fields<Enemy>& f) {
         .field("animation", &Enemy::animation)
         .field("deathAnimation", &Enemy::deathAnimation)
         .field("whiteFlash", &Enemy::whiteFlash)
-        .field("damagable", &Enemy::damagable);
+        .field("damagable", &Enemy::damagable)
+        .field("vanillaAttack", &Enemy::vanillaAttack)
+        .field("rangedAttack", &Enemy::rangedAttack)
+        .field("health", &Enemy::health)
+        .field("aggro", &Enemy::aggro)
+        .field("sounds", &Enemy::sounds)
+        .field("collisionAttack", &Enemy::collisionAttack);
 }
 
 }  // namespace game
