@@ -61,7 +61,7 @@ void PlayerThreeStepAttack::declareFields(engine::Fields<PlayerThreeStepAttack>&
 
 PlayerTargeting* PlayerThreeStepAttack::targeting() const {
     Boy* owner = boy.get();
-    return owner ? dynamic_cast<PlayerTargeting*>(owner->targeting.get()) : nullptr;
+    return owner ? owner->targeting.get() : nullptr;
 }
 
 PlayerAnimation* PlayerThreeStepAttack::animation() const {

@@ -37,7 +37,7 @@ Damageable* SuperPower::boyHealth() const {
 
 void SuperPower::start() {
     Boy* owner = boy.get();
-    if (auto* attack = owner ? dynamic_cast<PlayerThreeStepAttack*>(owner->attack.get()) : nullptr) {
+    if (PlayerThreeStepAttack* attack = owner ? owner->attack.get() : nullptr) {
         attack->registerCallback(this);
     }
     if (Damageable* hearts = boyHealth()) hearts->registerCallback(this);
