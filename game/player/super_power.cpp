@@ -100,6 +100,7 @@ void SuperPower::startActivating() {
     switch (currentSuperPowerType) {
         case SuperPowerType::ForceField: {
             field->startGrowing(powerLevel);
+            ++uses;
             Boy* owner = boy.get();
             if (PlayerAnimation* body = owner ? owner->animation.get() : nullptr) body->triggerShield();
             setCharge(0);
