@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -12,9 +13,11 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/foundation/outline_effect.h"
 #include "game/physics/damageable.h"
 #include "game/player/boy.h"
+#include "game/player/outline_shells.h"
 #include "game/player/player_animation.h"
 #include "game/player/player_tap_to_attack.h"
 #include "game/player/player_targeting.h"
@@ -116,7 +119,18 @@ TEST_F(SwordInTheLevel, TheTargetAheadIsOutlinedAndASwingStrikesEachTargetOnceHo
     ASSERT_NE(outline, nullptr);
     EXPECT_GE(outline->targets.size(), 3u);
     EXPECT_TRUE(health("Heavy Target 1")->targeted());
-    for (const auto& target : outline->targets) ASSERT_NE(target.get(), nullptr);
+    const std::set<std::string> targets{"Light Target 1", "Light Target 2", "Drop Crate", "Heavy Target 1", "Heavy Target 2"};
+    for (const auto& target : outline->targets) {
+        ASSERT_NE(target.get(), nullptr);
+        EXPECT_TRUE(targets.contains(target->name())) << target->name();  // the target, not the whole ground
+    }
+    // The outline is drawn: a shell around the heavy target, none around the floor.
+    auto* shells = engine::Camera::main()->gameObject().getComponent<game::OutlineShells>();
+    ASSERT_NE(shells, nullptr);
+    const engine::GameObject* shell = shells->shellOf(*heavy->getComponent<engine::MeshRenderer>());
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(shell->activeInHierarchy());
+    EXPECT_EQ(shells->shellOf(*content.find("Training Floor")->getComponent<engine::MeshRenderer>()), nullptr);
 
     tapAt(0.05);
     content.world().runFor(0.4);  // the first swing has landed (0.2 s into it)
