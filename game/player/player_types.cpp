@@ -19,7 +19,6 @@
 #include "game/player/player_targeting.h"
 #include "game/player/player_three_step_attack.h"
 #include "game/player/super_power.h"
-#include "game/player/sword_swing.h"
 
 namespace game {
 
@@ -42,7 +41,6 @@ void registerPlayerTypes(engine::TypeRegistry& types) {
     types.registerComponent<PlayerThreeStepAttack>("PlayerThreeStepAttack");
     types.registerComponent<SuperPower>("SuperPower");
     types.registerComponent<OutlineShells>("OutlineShells");
-    types.registerComponent<SwordSwing>("SwordSwing");
 }
 
 }  // namespace game
