@@ -10,6 +10,8 @@
 #include "engine/platform/files.h"
 #include "game/physics/damageable.h"
 #include "game/player/boy.h"
+#include "game/player/player_three_step_attack.h"
+#include "game/player/super_power.h"
 
 namespace app {
 namespace {
@@ -29,6 +31,21 @@ Json boySection(const engine::Scene& scene) {
         boy["dead"] = health->isDead();
     }
     return boy;
+}
+
+// What the boy's sword and super power did; zeros when he has neither.
+Json combatSection(const engine::Scene& scene) {
+    const game::Boy* boy = scene.findObjectOfType<game::Boy>(true);
+    const game::PlayerThreeStepAttack* attack = boy ? boy->attack.get() : nullptr;
+    const game::PlayerThreeStepAttack::Record record = attack ? attack->record : game::PlayerThreeStepAttack::Record{};
+    const game::SuperPower* power = scene.findObjectOfType<game::SuperPower>(true);
+    Json combat;
+    combat["hits"] = record.hits;
+    combat["comboSteps"] = Json::array({record.stepsEntered[0], record.stepsEntered[1], record.stepsEntered[2]});
+    combat["highestComboStep"] = record.highestStep;
+    combat["targetsDestroyed"] = record.targetsDestroyed;
+    combat["superPowerUses"] = power ? power->uses : 0;
+    return combat;
 }
 
 }  // namespace
@@ -75,6 +92,7 @@ std::string runReport(engine::Engine& engine, int frames, LogCounter& log) {
     report["log"]["errors"] = log.errors();
     report["log"]["warnings"] = log.warnings();
     report["boy"] = boySection(scene);
+    report["combat"] = combatSection(scene);
     return report.dump(2) + "\n";
 }
 

@@ -7,7 +7,9 @@
 //     "digest": { "value": "…", "transforms": "…", "bodies": "…", "health": "…", "animators": "…",
 //                 "save": "…", "random": "…" },
 //     "log":    { "errors": 0, "warnings": 1 },
-//     "boy":    { "found": true, "position": [x, y, z], "health": 300, "maxHealth": 300, "dead": false } }
+//     "boy":    { "found": true, "position": [x, y, z], "health": 300, "maxHealth": 300, "dead": false },
+//     "combat": { "hits": 12, "comboSteps": [5, 3, 2], "highestComboStep": 3, "targetsDestroyed": 1,
+//                 "superPowerUses": 0 } }
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -13,15 +13,12 @@
 #include "game/foundation/immediate_mesh_drawer.h"
 
 namespace game {
-namespace {
 
-bool outlined(const engine::Renderer& renderer) {
+bool OutlineEffect::outlines(const engine::Renderer& renderer) {
     const engine::GameObject& object = renderer.gameObject();
-    if (object.compareTag(OutlineEffect::kForceOutlineTag)) return true;
-    return !object.compareTag(OutlineEffect::kDontOutlineTag) && renderer.enabled();
+    if (object.compareTag(kForceOutlineTag)) return true;
+    return !object.compareTag(kDontOutlineTag) && renderer.enabled();
 }
-
-}  // namespace
 
 void OutlineEffect::declareFields(engine::Fields<OutlineEffect>& f) {
     f.field("targets", &OutlineEffect::targets);
@@ -46,10 +43,10 @@ void OutlineEffect::drawPass(ImmediateMeshDrawer& drawer, const engine::Material
         // Active objects only: the search skips inactive ones.
         for (engine::MeshRenderer* renderer : target->getComponentsInChildren<engine::MeshRenderer>()) {
             const engine::Mesh* mesh = renderer->mesh();
-            if (mesh && outlined(*renderer)) drawer.drawMesh(*mesh, material, renderer->transform().localToWorldMatrix());
+            if (mesh && outlines(*renderer)) drawer.drawMesh(*mesh, material, renderer->transform().localToWorldMatrix());
         }
         for (engine::SkinnedMeshRenderer* renderer : target->getComponentsInChildren<engine::SkinnedMeshRenderer>()) {
-            if (!renderer->sharedMesh() || !outlined(*renderer)) continue;
+            if (!renderer->sharedMesh() || !outlines(*renderer)) continue;
             // The baked pose already carries the object's world scale: take it out of the matrix.
             const std::shared_ptr<engine::Mesh> baked = renderer->bakeMesh();
             const engine::Transform& placed = renderer->transform();

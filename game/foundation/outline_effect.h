@@ -15,6 +15,10 @@
 #include "engine/math/color.h"
 #include "engine/render/material.h"
 
+namespace engine {
+class Renderer;
+}  // namespace engine
+
 namespace game {
 
 class ImmediateMeshDrawer;
@@ -28,6 +32,9 @@ public:
     // Set by code (level data cannot name materials yet).
     std::shared_ptr<engine::Material> normalOutlineMaterial;
     std::shared_ptr<engine::Material> stencilMaterial;
+
+    // Whether a renderer in a target's hierarchy is drawn outlined (the tag rule above).
+    static bool outlines(const engine::Renderer& renderer);
 
     // Sets "_Color" of the outline material.
     void setColor(const engine::Color& colour);

@@ -39,6 +39,9 @@ struct ResourceType;
 class PlayerPickup;
 class PlayerSounds;
 class PlayerState;
+class PlayerTapToAttack;
+class PlayerTargeting;
+class PlayerThreeStepAttack;
 
 class Boy : public engine::Component,
             public PlayerAnimation::Callback,
@@ -56,12 +59,12 @@ public:
     engine::Ref<Damageable> health;               // one heart is 100 health
     engine::Ref<Levitating> levitating;
     engine::Ref<PlayerSwipeMovement> movement;
-    engine::Ref<engine::Component> attack;        // sword combo attack
-    engine::Ref<engine::Component> targeting;
+    engine::Ref<PlayerThreeStepAttack> attack;    // sword combo attack
+    engine::Ref<PlayerTargeting> targeting;
     engine::Ref<ChargeControl> chargeAttack;
     engine::Ref<PlayerDPadMovement> pressMovement;
     engine::Ref<engine::Component> drop;          // carried for the level data
-    engine::Ref<engine::Component> tapAttack;
+    engine::Ref<PlayerTapToAttack> tapAttack;
     engine::Ref<engine::SkinnedMeshRenderer> renderer;
     std::shared_ptr<engine::Material> whiteFlashMaterial;  // set by code: level data cannot name materials yet
     std::shared_ptr<engine::Material> redFlashMaterial;

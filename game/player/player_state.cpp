@@ -8,6 +8,7 @@
 #include "game/audio/music_controller.h"
 #include "game/player/boy.h"
 #include "game/player/player_sounds.h"
+#include "game/player/player_targeting.h"
 
 namespace game {
 

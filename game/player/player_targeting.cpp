@@ -135,7 +135,7 @@ void PlayerTargeting::updateOutline() {
 
 void PlayerTargeting::updateLookTarget() {
     Boy* owner = boy.get();
-    auto* swipe = owner ? dynamic_cast<PlayerSwipeMovement*>(owner->movement.get()) : nullptr;
+    PlayerSwipeMovement* swipe = owner ? owner->movement.get() : nullptr;
     if (!swipe) return;
     engine::Vector3 sum;
     int enemies = 0;
@@ -159,7 +159,7 @@ void PlayerTargeting::onDisable() {
     targets.clear();
     hasUpdatedTargets = false;
     Boy* owner = boy.get();
-    if (auto* swipe = owner ? dynamic_cast<PlayerSwipeMovement*>(owner->movement.get()) : nullptr) swipe->lookTarget.reset();
+    if (PlayerSwipeMovement* swipe = owner ? owner->movement.get() : nullptr) swipe->lookTarget.reset();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/player/player_three_step_attack.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/fields.h"
@@ -61,7 +62,7 @@ void PlayerThreeStepAttack::declareFields(engine::Fields<PlayerThreeStepAttack>&
 
 PlayerTargeting* PlayerThreeStepAttack::targeting() const {
     Boy* owner = boy.get();
-    return owner ? dynamic_cast<PlayerTargeting*>(owner->targeting.get()) : nullptr;
+    return owner ? owner->targeting.get() : nullptr;
 }
 
 PlayerAnimation* PlayerThreeStepAttack::animation() const {
@@ -97,6 +98,10 @@ engine::GameObject* PlayerThreeStepAttack::spawnSwingEffect(const engine::Templa
 
 void PlayerThreeStepAttack::onComboAnimationStateEnter(int number) {
     comboState = number;
+    if (number >= 1 && number <= 3) {
+        ++record.stepsEntered[static_cast<size_t>(number - 1)];
+        record.highestStep = std::max(record.highestStep, number);
+    }
     switch (number) {
         case 0: setCone(rangeCombo1, angleCombo1); break;
         case 1:
@@ -181,9 +186,12 @@ void PlayerThreeStepAttack::damageEnemy(Damageable& enemy, float damage, std::op
     const float force = overrideForce ? *overrideForce : calculateForce();
     const engine::Vector3 from = transform().position();
     const engine::Ref<Damageable> target(&enemy);
+    const bool wasAlive = enemy.canBeHit();
     if (enemy.takeDamage(damage, Pushback{from, force})) {
+        ++record.hits;
         callbacks_.notify([damage](Callback& listener) { listener.onEnemyDamaged(damage); });
     }
+    if (wasAlive && (!target || !target->canBeHit())) ++record.targetsDestroyed;
     if (!target) return;  // gone with the hit
     if (OutlineEffect* drawn = outline.get(); drawn && enemy.health() < 0.01f) {
         engine::Transform* parent = enemy.transform().parent();

@@ -74,8 +74,17 @@ public:
     const engine::Template* swingEffect2 = nullptr;
     const engine::Template* swingEffect3 = nullptr;
 
+    // What the sword has done since the level started, for the run report.
+    struct Record {
+        int hits = 0;                      // strikes that dealt damage
+        int targetsDestroyed = 0;          // struck down by the sword
+        std::array<int, 3> stepsEntered{};  // times each combo step began
+        int highestStep = 0;
+    };
+
     // State.
     int comboState = 0;  // the step now playing, 0..3
+    Record record;
 
     void registerCallback(Callback* callback) { callbacks_.add(callback); }
     void removeCallback(Callback* callback) { callbacks_.remove(callback); }

@@ -8,6 +8,7 @@
 #include "game/player/did_transition_to_state.h"
 #include "game/player/headstone.h"
 #include "game/player/jump_trigger.h"
+#include "game/player/outline_shells.h"
 #include "game/player/player_animation.h"
 #include "game/player/player_dpad_movement.h"
 #include "game/player/player_mesh_rotator.h"
@@ -39,6 +40,7 @@ void registerPlayerTypes(engine::TypeRegistry& types) {
     types.registerComponent<PlayerTargeting>("PlayerTargeting");
     types.registerComponent<PlayerThreeStepAttack>("PlayerThreeStepAttack");
     types.registerComponent<SuperPower>("SuperPower");
+    types.registerComponent<OutlineShells>("OutlineShells");
 }
 
 }  // namespace game

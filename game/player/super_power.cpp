@@ -37,7 +37,7 @@ Damageable* SuperPower::boyHealth() const {
 
 void SuperPower::start() {
     Boy* owner = boy.get();
-    if (auto* attack = owner ? dynamic_cast<PlayerThreeStepAttack*>(owner->attack.get()) : nullptr) {
+    if (PlayerThreeStepAttack* attack = owner ? owner->attack.get() : nullptr) {
         attack->registerCallback(this);
     }
     if (Damageable* hearts = boyHealth()) hearts->registerCallback(this);
@@ -100,6 +100,7 @@ void SuperPower::startActivating() {
     switch (currentSuperPowerType) {
         case SuperPowerType::ForceField: {
             field->startGrowing(powerLevel);
+            ++uses;
             Boy* owner = boy.get();
             if (PlayerAnimation* body = owner ? owner->animation.get() : nullptr) body->triggerShield();
             setCharge(0);

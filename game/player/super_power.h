@@ -55,6 +55,7 @@ public:
     int32_t powerLevel = 0;
     std::optional<double> keepChargeStartTime;  // game time the charge last grew
     bool depleteChargeWarningStarted = false;
+    int uses = 0;  // shields raised since the level started, for the run report
 
     // On a hold: raises the shield at the current level and empties the charge.
     void startActivating();

@@ -2,9 +2,13 @@
 
 #include "engine/assets/type_registry.h"
 #include "game/world/force_field.h"
+#include "game/world/translucent_look.h"
 
 namespace game {
 
-void registerWorldTypes(engine::TypeRegistry& types) { types.registerComponent<ForceField>("ForceField"); }
+void registerWorldTypes(engine::TypeRegistry& types) {
+    types.registerComponent<ForceField>("ForceField");
+    types.registerComponent<TranslucentLook>("TranslucentLook");
+}
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/run_report.h"
 #include "app/session_input.h"
 #include "engine/assets/type_registry.h"
 #include "engine/input/input_recorder.h"
@@ -17,6 +18,7 @@ namespace scenario_test {
 SessionResult playDemoLevel(ContentWorld& content, engine::InputSource* source, const std::vector<float>& steps,
                             const std::function<void(int)>& beforeFrame) {
     game::GameState::dropCurrentSaveData();
+    app::LogCounter log;
     engine::InputRecorder recorder(source);
     content.world().input().setSource(&recorder);
     content.scenes().loadScene("Platformer Level");
@@ -33,6 +35,7 @@ SessionResult playDemoLevel(ContentWorld& content, engine::InputSource* source, 
     result.digest = app::digestState(content.world().scene());
     result.recording = recorder.json();
     result.frames = static_cast<int>(steps.size());
+    result.report = app::runReport(content.world().engine(), result.frames, log);
     content.world().input().setSource(nullptr);
     return result;
 }

@@ -17,6 +17,7 @@ struct SessionResult {
     engine::Vector3 boyStart;  // after the load frame
     engine::Vector3 boyEnd;
     std::string recording;     // what reached Input, with the steps, as --input reads it
+    std::string report;        // the run report (--report) at the end of the session
     int frames = 0;
 };
 

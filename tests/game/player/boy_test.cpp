@@ -24,6 +24,7 @@
 #include "game/player/player_pickup.h"
 #include "game/player/player_state.h"
 #include "game/player/player_swipe_movement.h"
+#include "game/player/player_targeting.h"
 #include "game/physics/physics_types.h"
 #include "game/player/player_types.h"
 #include "game/state/game_state.h"
@@ -318,14 +319,11 @@ TEST(PlayerStateAggro, CombatModeFollowsTheTokens) {
     EXPECT_FALSE(state->inCombatMode());
 }
 
-// The targeting the sword work builds: only switched on and off here.
-struct Targeting : engine::Component {};
-
 TEST(PlayerStateSword, DisplayFollowsHasSword) {
     BoyWorld w;
     auto* sword = w.world.create("Sword");
     auto* sheathed = w.world.create("Sheathed");
-    auto* targeting = w.object->addComponent<Targeting>();
+    auto* targeting = w.object->addComponent<game::PlayerTargeting>();  // only switched on and off here
     w.boy->targeting = targeting;
     auto* state = w.object->addComponent<game::PlayerState>();
     state->swordObject = sword;

@@ -1,0 +1,98 @@
+// The outline as drawn: a shell around every outlined mesh of each target, standing out by the
+// thickness on every side whatever the mesh's scale, shown only while its target is outlined.
+#include "game/player/outline_shells.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_mesh.h"
+#include "game/foundation/outline_effect.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+struct ShellWorld {
+    testing_support::TestWorld world;
+    game::OutlineEffect* outline = nullptr;
+    game::OutlineShells* shells = nullptr;
+
+    ShellWorld() {
+        engine::GameObject* camera = world.create("Main Camera");
+        outline = camera->addComponent<game::OutlineEffect>();
+        shells = camera->addComponent<game::OutlineShells>();
+        shells->thickness = 0.1f;
+    }
+    // A unit cube drawn at `scale`.
+    engine::MeshRenderer* cube(const std::string& name, const engine::Vector3& scale, engine::GameObject* parent = nullptr) {
+        engine::GameObject* object = world.create(name, parent);
+        object->transform().setLocalScale(scale);
+        object->addComponent<engine::MeshFilter>()->setSharedMesh(engine::PrimitiveMesh::shared(engine::PrimitiveType::Cube));
+        return object->addComponent<engine::MeshRenderer>();
+    }
+};
+
+TEST(OutlineShells, AShellWrapsEachOutlinedMeshByTheThicknessOnEverySide) {
+    ShellWorld w;
+    engine::MeshRenderer* body = w.cube("Target", {0.6f, 1.0f, 2.0f});
+    engine::MeshRenderer* head = w.cube("Head", {0.5f, 0.5f, 0.5f}, &body->gameObject());
+    engine::MeshRenderer* hidden = w.cube("Hidden", {1, 1, 1}, &body->gameObject());
+    hidden->setEnabled(false);  // not drawn, so not outlined
+    w.outline->targets.emplace_back(&body->gameObject());
+    w.world.step();
+
+    for (engine::MeshRenderer* wrapped : {body, head}) {
+        SCOPED_TRACE(wrapped->gameObject().name());
+        engine::GameObject* shell = w.shells->shellOf(*wrapped);
+        ASSERT_NE(shell, nullptr);
+        EXPECT_TRUE(shell->activeInHierarchy());
+        EXPECT_EQ(&shell->transform().parent()->gameObject(), &wrapped->gameObject());  // it follows the mesh
+        const engine::Vector3 inner = wrapped->transform().lossyScale();
+        const engine::Vector3 outer = shell->transform().lossyScale();
+        EXPECT_NEAR(outer.x - inner.x, 0.2f, 1e-4f);
+        EXPECT_NEAR(outer.y - inner.y, 0.2f, 1e-4f);
+        EXPECT_NEAR(outer.z - inner.z, 0.2f, 1e-4f);
+        // Drawn from the inside, so the mesh stays in front of it.
+        const engine::Material* material = shell->getComponent<engine::MeshRenderer>()->sharedMaterial();
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(material->getFloat("_Cull"), 1.0f);
+        EXPECT_EQ(material->color(), w.shells->color);
+    }
+    EXPECT_EQ(w.shells->shellOf(*hidden), nullptr);
+}
+
+TEST(OutlineShells, ShellsShowOnlyWhileTheirTargetIsOutlinedAndGoWithIt) {
+    ShellWorld w;
+    engine::MeshRenderer* a = w.cube("A", {1, 1, 1});
+    engine::MeshRenderer* b = w.cube("B", {1, 1, 1});
+    w.outline->targets = {engine::Ref<engine::GameObject>(&a->gameObject())};
+    w.world.step();
+    engine::GameObject* shellA = w.shells->shellOf(*a);
+    ASSERT_NE(shellA, nullptr);
+    EXPECT_EQ(w.shells->shellOf(*b), nullptr);
+
+    // The targeting moves on to B: A's shell hides (and is kept for later), B gets one.
+    w.outline->targets = {engine::Ref<engine::GameObject>(&b->gameObject())};
+    w.world.step();
+    EXPECT_FALSE(shellA->activeSelf());
+    ASSERT_NE(w.shells->shellOf(*b), nullptr);
+    EXPECT_TRUE(w.shells->shellOf(*b)->activeInHierarchy());
+    w.outline->targets = {engine::Ref<engine::GameObject>(&a->gameObject())};
+    w.world.step();
+    EXPECT_EQ(w.shells->shellOf(*a), shellA);
+    EXPECT_TRUE(shellA->activeSelf());
+    EXPECT_FALSE(w.shells->shellOf(*b)->activeSelf());
+
+    // A target destroyed while outlined takes its shell along; nothing dangles.
+    engine::Ref<engine::GameObject> shellRef(shellA);
+    engine::destroy(&a->gameObject());
+    w.world.step(2);
+    EXPECT_FALSE(shellRef);
+    w.shells->setEnabled(false);
+    EXPECT_FALSE(w.shells->shellOf(*b)->activeSelf());
+}
+
+}  // namespace
