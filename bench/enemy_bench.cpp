@@ -8,7 +8,9 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/core/engine.h"
+#include "engine/assets/type_registry.h"
 #include "engine/core/layers.h"
+#include "engine/core/service_slot.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_world.h"
@@ -17,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/enemies/enemies_types.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_aggro.h"
 #include "game/enemies/enemy_animation.h"
@@ -36,7 +39,9 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kPlayerLayer = 8;
 constexpr int kEnemyLayer = 9;
+constexpr int kReachLayer = 10;
 
 // A field of `count` enemies on a grid 4 units apart, `distance` units from the boy; culled
 // enemies start asleep as their culling puts them.
@@ -116,12 +121,15 @@ BENCHMARK(BM_SteeringEnemies)->Arg(30)->Unit(benchmark::kMillisecond);
 // `count` melee walkers in a ring around the boy, each with aggro, health, a bar and a reach probe,
 // chasing him and swinging at him; the bar pool is filled up front (one bar per enemy).
 struct Fight {
+    engine::TypeRegistry types;
+    engine::ScopedService<engine::TypeRegistry> installed{engine::TypeRegistry::globalSlot(), types};
     engine::Engine engine;
     engine::PhysicsWorld physics{engine};
     engine::AnimatorController controller;
     game::Damageable* boyHealth = nullptr;
     std::vector<game::EnemyAggro*> aggros;
     std::vector<game::EnemyHealth*> healths;
+    std::vector<game::EnemyVanillaAttack*> attacks;
 
     explicit Fight(int count) {
         using Type = engine::AnimatorController::ParameterType;
@@ -131,7 +139,24 @@ struct Fight {
         engine::AnimatorController::State idle;
         idle.name = "Idle";
         idle.loop = true;
-        controller.states = {idle};
+        engine::AnimatorController::State swing;  // the blow lands halfway through
+        swing.name = "Attack";
+        swing.length = 0.6f;
+        swing.events = {{0.3f, "animationEventHit", {}}};
+        controller.states = {idle, swing};
+        engine::AnimatorController::Transition toSwing;
+        toSwing.fromAnyState = true;
+        toSwing.to = "Attack";
+        toSwing.conditions = {{"Attack", engine::AnimatorController::Condition::Mode::If, 0}};
+        engine::AnimatorController::Transition back;
+        back.from = "Attack";
+        back.to = "Idle";
+        back.hasExitTime = true;
+        controller.transitions = {toSwing, back};
+        game::registerEnemiesTypes(types);  // clip events call operations by name
+
+        // Players, enemies and their reach: a reach volume meets only the player layer.
+        for (int layer = 0; layer < 32; ++layer) physics.setLayerCollision(kReachLayer, layer, layer == kPlayerLayer);
 
         engine::Scene& scene = engine.scene();
         auto* ground = scene.createObject("Ground")->addComponent<engine::BoxCollider>();
@@ -139,11 +164,12 @@ struct Fight {
         ground->transform().setPosition({0, -0.5f, 0});
 
         engine::GameObject* boy = scene.createObject("Boy");
+        boy->setLayer(kPlayerLayer);
         boy->transform().setPosition({0, 1.3f, 0});
         boy->addComponent<engine::BoxCollider>();
         boyHealth = boy->addComponent<game::Damageable>();
-        boyHealth->maxHealth = 1e9f;
-        boyHealth->setHealth(1e9f);  // he outlives any run
+        boyHealth->maxHealth = 1e6f;
+        boyHealth->setHealth(1e6f);  // he outlives any run, and a blow of 1 still shows
         auto* playerState = boy->addComponent<game::PlayerState>();
         auto* hero = boy->addComponent<game::Boy>();
         hero->playerState = playerState;
@@ -186,6 +212,7 @@ struct Fight {
     void spawn(engine::Scene& scene, const engine::Vector3& position) {
         engine.beginActivationBatch();
         engine::GameObject* root = scene.createObject("Walker");
+        root->setLayer(kEnemyLayer);
         root->transform().setPosition(position);
         auto* body = root->addComponent<engine::Rigidbody>();
         body->setUseGravity(false);
@@ -222,17 +249,20 @@ struct Fight {
         healths.push_back(health);
 
         engine::GameObject* reach = scene.createObject("Reach", &root->transform());
+        reach->setLayer(kReachLayer);
         auto* reachVolume = reach->addComponent<engine::SphereCollider>();
         reachVolume->setTrigger(true);
         reachVolume->setRadius(1.5f);
         auto* probe = reach->addComponent<game::LayerProbe>();
-        probe->layerMask = engine::Layers::bit(0);
+        probe->layerMask = engine::Layers::bit(kPlayerLayer);
         auto* attack = root->addComponent<game::EnemyVanillaAttack>();
         attack->enemy = hub;
         attack->attackTargetsProbe = probe;
         attack->damage = 1;
         attack->canWalkWhileAttacking = true;
         hub->vanillaAttack = attack;
+        probe->registerCallback(attack);
+        attacks.push_back(attack);
         engine.endActivationBatch();
     }
 };
@@ -247,7 +277,10 @@ void BM_Fight(benchmark::State& state) {
     for (const game::EnemyAggro* aggro : fight.aggros) engaged += aggro->hasAggro() ? 1 : 0;
     int barsShown = 0;
     for (const game::EnemyHealth* health : fight.healths) barsShown += health->healthBar ? 1 : 0;
+    int inReach = 0;
+    for (const game::EnemyVanillaAttack* attack : fight.attacks) inReach += attack->getAttackTarget() ? 1 : 0;
     state.counters["engaged"] = engaged;
+    state.counters["inReach"] = inReach;
     state.counters["bars"] = barsShown;
     state.counters["damagePerFrame"] = (before - fight.boyHealth->health()) / static_cast<double>(state.iterations());
 }
