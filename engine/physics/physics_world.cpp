@@ -63,6 +63,15 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     return a->dynamic || b->dynamic;  // solid contacts need something the solver can push
 }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 Dispatcher::Dispatcher(btCollisionConfiguration* configuration, PhysicsWorld::Impl& owner)
     : btCollisionDispatcher(configuration), world(owner) {
     setNearCallback(&Dispatcher::nearCallback);
@@ -78,7 +87,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owningWorld) : owner(owningWorld) {
     dispatcher = std::make_unique<detail::Dispatcher>(configuration.get(), *this);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+    world = std::make_unique<detail::DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get());
     world->setGravity(btVector3(0, 0, 0));  // each body gets its own (useGravity)
     world->setForceUpdateAllAabbs(false);   // static colliders' boxes change only when we move them

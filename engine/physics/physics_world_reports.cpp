@@ -79,6 +79,11 @@ void detail::Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatc
     if (trigger) dispatcher.world.collectTriggerPair(pair);
 }
 
+bool detail::Dispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
+    if (!triggerPass) return btCollisionDispatcher::needsCollision(body0, body1);
+    return body0->checkCollideWith(body1) && body1->checkCollideWith(body0);
+}
+
 void PhysicsWorld::Impl::collectSolidContacts() {
     rawContacts.clear();
     const int manifoldCount = dispatcher->getNumManifolds();

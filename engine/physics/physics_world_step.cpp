@@ -79,17 +79,37 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& body) {
     const Quaternion rotation = t.rotation();
     if (!position.isFinite() || !rotation.isFinite()) return;  // bad input stays out of Bullet
 
+    // A resting body that stayed where it was: its parts' places in it change only when their
+    // local placements or its scale do.
+    const bool told = rb.pendingPosition_ || rb.pendingRotation_;
+    const bool stayed = body.dynamic && rb.constraints_ == Rigidbody::kFreezeAll && !told &&
+                        position == body.pose.position && rotation == body.pose.rotation;
+    std::optional<Vector3> restingScale;
+    if (stayed) restingScale = t.lossyScale();
+    const bool sameScale = restingScale && restingScale == body.restingScale;
+    body.restingScale = restingScale;
+
     // Its colliders: layer, scale, placement relative to the body.
     bool rebuild = false;
     bool rescaled = false;
     bool childMoved = false;
     for (size_t i = 0; i < body.children.size(); ++i) {
         ColliderRecord& child = *body.children[i];
-        const int layer = child.collider->layer();
+        const int layer = child.object->layer();
         if (layer != child.layer) {
             child.layer = layer;
             rebuild = true;
         }
+        const Transform& part = child.collider->transform();
+        const bool own = child.object == body.object;
+        if (sameScale && (own || (part.parent() == &t && part.localPosition() == child.placedLocalPosition &&
+                                  part.localRotation() == child.placedLocalRotation &&
+                                  part.localScale() == child.placedLocalScale && child.placedParent == &t)))
+            continue;
+        child.placedParent = part.parent();
+        child.placedLocalPosition = part.localPosition();
+        child.placedLocalRotation = part.localRotation();
+        child.placedLocalScale = part.localScale();
         const Pose local = localPose(child, body, position, rotation);
         if (local.scale != child.pose.scale) {
             rescaled = true;
@@ -116,7 +136,6 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& body) {
 
     // The body itself: moved by game code since the last step, or told where to go.
     const bool teleported = position != body.pose.position || rotation != body.pose.rotation;
-    const bool told = rb.pendingPosition_ || rb.pendingRotation_;
     if (teleported || told) {
         const btTransform target =
             toBullet(rb.pendingPosition_.value_or(position), rb.pendingRotation_.value_or(rotation).normalized());
@@ -125,7 +144,10 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& body) {
         // here, and Bullet works out the velocity that takes it to the target in one step.
         if (body.dynamic || !told) rigid.setInterpolationWorldTransform(target);
         body.pose = {position, rotation, Vector3::one()};
+        body.moved = true;
         if (body.inWorld) world->updateSingleAabb(&rigid);
+    } else if (childMoved && body.inWorld) {
+        world->updateSingleAabb(&rigid);  // Bullet refreshes only the boxes of bodies awake
     }
 }
 
@@ -169,6 +191,18 @@ void PhysicsWorld::Impl::prepareBodies(float deltaTime) {
     for (auto& record : bodies) {
         Rigidbody& rb = *record->rigidbody;
         btRigidBody& rigid = *record->body;
+        // A dynamic body frozen on every axis can't be moved by the step: it rests (see
+        // Rigidbody), awake only in a step after game code placed it, or while something awake
+        // touches it.
+        const bool resting = record->dynamic && rb.constraints_ == Rigidbody::kFreezeAll;
+        const int state = !resting ? DISABLE_DEACTIVATION : record->moved ? ACTIVE_TAG : ISLAND_SLEEPING;
+        if (rigid.getActivationState() != state) rigid.forceActivationState(state);
+        record->moved = false;
+        if (resting) {
+            rb.force_ = rb.torque_ = rb.angularAcceleration_ = Vector3::zero();
+            record->velocityBeforeStep = Vector3::zero();
+            continue;
+        }
         if (record->dynamic) {
             Vector3 velocity = shrink(fromBullet(rigid.getLinearVelocity()), rb.drag_, deltaTime);
             Vector3 spin = shrink(fromBullet(rigid.getAngularVelocity()), rb.angularDrag_, deltaTime);
@@ -191,6 +225,7 @@ void PhysicsWorld::Impl::writeBack() {
         rb.pendingPosition_.reset();
         rb.pendingRotation_.reset();
         if (!record->dynamic && !told) continue;  // a kinematic body is where its Transform says
+        if (!told && !record->body->isActive()) continue;  // a resting body didn't move
         const btTransform& placement = record->body->getWorldTransform();
         Transform& t = rb.transform();
         t.setPosition(fromBullet(placement.getOrigin()));

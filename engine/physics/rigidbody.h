@@ -5,8 +5,11 @@
 // the Transform's placement when game code moved it (a teleport that keeps the velocity), after
 // the step it writes the simulated placement back.
 //
-// Bodies never sleep: most of them are driven by setting their velocity every step, and a
-// sleeping body would ignore that.
+// Bodies don't fall asleep by themselves: most of them are driven by setting their velocity every
+// step, and a sleeping body would ignore that. A dynamic body frozen on every axis (kFreezeAll),
+// which nothing in the step can move, rests instead: it costs the step almost nothing, yet bodies
+// and triggers still meet it and it still reports its contacts. Placing it (its Transform,
+// movePosition) is seen in the next step as for any body; unfreezing it lets it move at once.
 //
 // A kinematic body is moved only by game code (its Transform or movePosition/moveRotation); it
 // pushes other bodies, with the velocity its movement implies, and forces don't act on it.

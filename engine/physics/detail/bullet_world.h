@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -78,6 +79,12 @@ struct ColliderRecord : ObjectRecord {
     BodyRecord* body = nullptr;                     // set when part of a body's compound
     Rigidbody* attached = nullptr;                  // the body it moves with, either way
     size_t index = 0;                               // place in Impl::colliders
+    // A part's local placement when its place in the body was last worked out: a resting body
+    // doesn't work it out again while these and the body's scale stay the same.
+    const Transform* placedParent = nullptr;
+    Vector3 placedLocalPosition;
+    Quaternion placedLocalRotation;
+    Vector3 placedLocalScale;
 };
 
 struct BodyRecord : ObjectRecord {
@@ -92,6 +99,8 @@ struct BodyRecord : ObjectRecord {
     std::vector<ColliderRecord*> followers;  // lone colliders (triggers, meshes) that move with it
     Pose pose;                 // the Transform placement last taken or written
     Vector3 velocityBeforeStep;
+    bool moved = false;        // teleported or told where to go since the last step
+    std::optional<Vector3> restingScale;  // its scale, while it rests where it was
     size_t index = 0;          // place in Impl::bodies
 };
 
@@ -156,9 +165,22 @@ public:
     Dispatcher(btCollisionConfiguration* configuration, PhysicsWorld::Impl& world);
     bool triggerPass = false;
     PhysicsWorld::Impl& world;
+    // A trigger is tested against a resting body too: Bullet skips pairs of two sleeping objects,
+    // and a resting body inside a static trigger must not read as having left it.
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
 
 private:
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+};
+
+// Bullet's world, minus the work it would do for bodies at rest: it predicts the motion of every
+// body, asleep or not, and only the awake ones move.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
 };
 
 // Which pairs Bullet considers at all: layers, and who can meet whom.
@@ -195,7 +217,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<detail::Dispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<detail::DynamicsWorld> world;
     detail::PairFilter filter;
 
     std::array<uint32_t, kLayerCount> matrix{};  // matrix[a] bit b: layers a and b collide
