@@ -39,7 +39,7 @@ const char* usage() {
            "  --monkey SECONDS  a random player taps, holds and swipes for SECONDS, then the run ends\n"
            "  --seed N        the random player's seed (default 1)\n"
            "  --report OUT.json  at the end write frames, time, scene, objects, the state digest,\n"
-           "                  log error and warning counts and the boy's state\n"
+           "                  log error and warning counts, the boy's state and the enemies'\n"
            "  --audio         (headless) play sound on the device instead of silently\n"
            "  --content DIR   the content folder (default: found next to the build, see README)\n"
            "  --data-dir DIR  keep the save file, preferences and analytics in DIR\n"

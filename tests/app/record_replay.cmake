@@ -44,6 +44,14 @@ if(NOT frames EQUAL 150 OR NOT scene STREQUAL "Platformer Level" OR NOT digest S
    NOT errors EQUAL 0 OR NOT boyFound)
   message(FATAL_ERROR "unexpected report:\n${report}")
 endif()
+# Nothing fights on the start ledge: the field's four enemies stand, none killed, none holding a token.
+string(JSON alive GET "${report}" enemies alive)
+string(JSON killed GET "${report}" enemies killed)
+string(JSON damageToBoy GET "${report}" enemies damageToBoy)
+string(JSON tokensHeld GET "${report}" enemies tokensHeld)
+if(NOT alive EQUAL 4 OR NOT killed EQUAL 0 OR NOT damageToBoy EQUAL 0 OR NOT tokensHeld EQUAL 0)
+  message(FATAL_ERROR "unexpected enemies in the report:\n${report}")
+endif()
 # The script swipes him to the right of his start at x -12.
 if(NOT boyX GREATER -8)
   message(FATAL_ERROR "the boy did not walk (x ${boyX})")

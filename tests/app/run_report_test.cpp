@@ -28,7 +28,7 @@ TEST(RunReportCombat, TheSectionCarriesTheSwordsAndTheSuperPowersCounts) {
     power->uses = 4;
 
     app::LogCounter log;
-    const nlohmann::json combat = nlohmann::json::parse(app::runReport(world.engine(), 1, log)).at("combat");
+    const nlohmann::json combat = nlohmann::json::parse(app::runReport(world.engine(), 1, log, app::EnemyTally{})).at("combat");
     EXPECT_EQ(combat.at("hits"), 7);
     EXPECT_EQ(combat.at("comboSteps"), nlohmann::json::array({5, 3, 1}));
     EXPECT_EQ(combat.at("highestComboStep"), 3);
@@ -41,7 +41,7 @@ TEST(RunReportCombat, WithoutABoyEveryCountIsZero) {
     world.create("Nobody");
     world.step();
     app::LogCounter log;
-    const nlohmann::json combat = nlohmann::json::parse(app::runReport(world.engine(), 1, log)).at("combat");
+    const nlohmann::json combat = nlohmann::json::parse(app::runReport(world.engine(), 1, log, app::EnemyTally{})).at("combat");
     EXPECT_EQ(combat.at("hits"), 0);
     EXPECT_EQ(combat.at("comboSteps"), nlohmann::json::array({0, 0, 0}));
     EXPECT_EQ(combat.at("highestComboStep"), 0);
