@@ -43,6 +43,35 @@ constexpr int kPlayerLayer = 8;
 constexpr int kEnemyLayer = 9;
 constexpr int kReachLayer = 10;
 
+// The body every benchmark enemy stands on: a hovering capsule with its hub, a model child with
+// the animator and the enemy's animation, and the movement that steers it.
+struct EnemyBody {
+    game::Enemy* enemy = nullptr;
+    game::EnemyMovement* movement = nullptr;
+};
+
+EnemyBody addEnemyBody(engine::Scene& scene, engine::GameObject& root, const engine::AnimatorController& controller) {
+    auto* body = root.addComponent<engine::Rigidbody>();
+    body->setUseGravity(false);
+    root.addComponent<engine::CapsuleCollider>();
+    auto* levitating = root.addComponent<game::Levitating>();
+    levitating->raycastCount = 1;
+    auto* hub = root.addComponent<game::Enemy>();
+    engine::GameObject* model = scene.createObject("Model", &root.transform());
+    auto* animator = model->addComponent<engine::Animator>();
+    animator->setController(&controller);
+    auto* animation = model->addComponent<game::EnemyAnimation>();
+    animation->animator = animator;
+    auto* movement = root.addComponent<game::EnemyMovement>();
+    movement->enemy = hub;
+    movement->rigidbody = body;
+    movement->levitating = levitating;
+    movement->meshRotation = model;
+    hub->movement = movement;
+    hub->animation = animation;
+    return {hub, movement};
+}
+
 // A field of `count` enemies on a grid 4 units apart, `distance` units from the boy; culled
 // enemies start asleep as their culling puts them.
 struct Field {
@@ -72,27 +101,10 @@ struct Field {
             engine::GameObject* root = scene.createObject("Enemy");
             root->transform().setPosition({static_cast<float>(i % columns) * 4.0f, 1.3f,
                                            distance + static_cast<float>(i / columns) * 4.0f});
-            auto* body = root->addComponent<engine::Rigidbody>();
-            body->setUseGravity(false);
-            root->addComponent<engine::CapsuleCollider>();
-            auto* levitating = root->addComponent<game::Levitating>();
-            levitating->raycastCount = 1;
-            auto* hub = root->addComponent<game::Enemy>();
-            engine::GameObject* model = scene.createObject("Model", &root->transform());
-            auto* animator = model->addComponent<engine::Animator>();
-            animator->setController(&controller);
-            auto* animation = model->addComponent<game::EnemyAnimation>();
-            animation->animator = animator;
+            game::EnemyMovement* movement = addEnemyBody(scene, *root, controller).movement;
             engine::GameObject* hitbox = scene.createObject("Hitbox", &root->transform());
             hitbox->setLayer(kEnemyLayer);
             hitbox->addComponent<engine::SphereCollider>()->setRadius(0.5f);
-            auto* movement = root->addComponent<game::EnemyMovement>();
-            movement->enemy = hub;
-            movement->rigidbody = body;
-            movement->levitating = levitating;
-            movement->meshRotation = model;
-            hub->movement = movement;
-            hub->animation = animation;
             if (culled) root->addComponent<game::EnemyCulling>()->movement = movement;
             engine.endActivationBatch();
             movements.push_back(movement);
@@ -214,24 +226,7 @@ struct Fight {
         engine::GameObject* root = scene.createObject("Walker");
         root->setLayer(kEnemyLayer);
         root->transform().setPosition(position);
-        auto* body = root->addComponent<engine::Rigidbody>();
-        body->setUseGravity(false);
-        root->addComponent<engine::CapsuleCollider>();
-        auto* levitating = root->addComponent<game::Levitating>();
-        levitating->raycastCount = 1;
-        auto* hub = root->addComponent<game::Enemy>();
-        engine::GameObject* model = scene.createObject("Model", &root->transform());
-        auto* animator = model->addComponent<engine::Animator>();
-        animator->setController(&controller);
-        auto* animation = model->addComponent<game::EnemyAnimation>();
-        animation->animator = animator;
-        auto* movement = root->addComponent<game::EnemyMovement>();
-        movement->enemy = hub;
-        movement->rigidbody = body;
-        movement->levitating = levitating;
-        movement->meshRotation = model;
-        hub->movement = movement;
-        hub->animation = animation;
+        game::Enemy* hub = addEnemyBody(scene, *root, controller).enemy;
 
         auto* damageable = root->addComponent<game::Damageable>();
         damageable->maxHealth = 100;
