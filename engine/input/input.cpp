@@ -298,8 +298,6 @@ Input& input() {
     return *current();
 }
 
-void setInput(Input* installed) { current() = installed; }
-
 ScopedInput::ScopedInput(Input& installed) : previous_(current()) { current() = &installed; }
 
 ScopedInput::~ScopedInput() { current() = previous_; }

@@ -165,8 +165,6 @@ private:
 // The process-wide input the game reads, installed by the services object; reading it before
 // stops the program naming "input".
 Input& input();
-// Installs `current` (not owned; nullptr uninstalls).
-void setInput(Input* current);
 
 // Installs an Input for a scope, then restores the one before (the services object).
 class ScopedInput {

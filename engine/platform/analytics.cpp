@@ -210,8 +210,6 @@ AnalyticsSink& analytics() {
     return *state.sink;
 }
 
-void setAnalytics(AnalyticsSink* sink) { current().sink = sink; }
-
 bool analyticsEnabled() { return current().enabled; }
 
 void setAnalyticsEnabled(bool enabled) { current().enabled = enabled; }

@@ -121,8 +121,6 @@ private:
 // The sink the game sends to: the one the services object installed, or a null sink while sending
 // is switched off. Sending before a sink is installed stops the program naming "analytics".
 AnalyticsSink& analytics();
-// Installs `sink` (not owned; nullptr uninstalls).
-void setAnalytics(AnalyticsSink* sink);
 bool analyticsEnabled();
 void setAnalyticsEnabled(bool enabled);
 

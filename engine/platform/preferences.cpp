@@ -160,8 +160,6 @@ Preferences& preferences() {
     return *current();
 }
 
-void setPreferences(Preferences* store) { current() = store; }
-
 ScopedPreferences::ScopedPreferences(Preferences& store) : previous_(current()) { current() = &store; }
 
 ScopedPreferences::~ScopedPreferences() { current() = previous_; }

@@ -58,8 +58,6 @@ private:
 // The process-wide store the game reads its switches from, installed by the services object;
 // reading it before stops the program naming "preferences".
 Preferences& preferences();
-// Installs `store` (not owned; nullptr uninstalls).
-void setPreferences(Preferences* store);
 
 // Installs a store for a scope, then restores the one before (the services object).
 class ScopedPreferences {
