@@ -31,6 +31,7 @@ struct Globals {
     std::unordered_map<int, float> floats;
     std::unordered_map<int, Color> colors;
     std::unordered_map<int, Vector4> vectors;
+    std::unordered_map<int, std::shared_ptr<Texture>> textures;
 };
 
 Globals& globals() {
@@ -86,9 +87,11 @@ const std::string& Shader::propertyName(int id) {
 void Shader::setGlobalFloat(int id, float value) { globals().floats[id] = value; }
 void Shader::setGlobalColor(int id, const Color& value) { globals().colors[id] = value; }
 void Shader::setGlobalVector(int id, const Vector4& value) { globals().vectors[id] = value; }
+void Shader::setGlobalTexture(int id, std::shared_ptr<Texture> value) { globals().textures[id] = std::move(value); }
 float Shader::getGlobalFloat(int id) { return read(globals().floats, id); }
 Color Shader::getGlobalColor(int id) { return read(globals().colors, id); }
 Vector4 Shader::getGlobalVector(int id) { return read(globals().vectors, id); }
+std::shared_ptr<Texture> Shader::getGlobalTexture(int id) { return read(globals().textures, id); }
 
 void Shader::clearGlobals() { globals() = Globals{}; }
 

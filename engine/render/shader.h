@@ -5,6 +5,7 @@
 // that sets a value every frame can look the id up once.
 //
 // Global values are seen by every material that does not set the property itself.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@
 #include "engine/math/vector4.h"
 
 namespace engine {
+
+class Texture;
 
 class Shader {
 public:
@@ -40,6 +43,8 @@ public:
     static void setGlobalColor(int id, const Color& value);
     static void setGlobalVector(std::string_view name, const Vector4& value) { setGlobalVector(propertyToId(name), value); }
     static void setGlobalVector(int id, const Vector4& value);
+    static void setGlobalTexture(std::string_view name, std::shared_ptr<Texture> value) { setGlobalTexture(propertyToId(name), std::move(value)); }
+    static void setGlobalTexture(int id, std::shared_ptr<Texture> value);
     // Unset globals read as zero.
     static float getGlobalFloat(std::string_view name) { return getGlobalFloat(propertyToId(name)); }
     static float getGlobalFloat(int id);
@@ -47,6 +52,8 @@ public:
     static Color getGlobalColor(int id);
     static Vector4 getGlobalVector(std::string_view name) { return getGlobalVector(propertyToId(name)); }
     static Vector4 getGlobalVector(int id);
+    static std::shared_ptr<Texture> getGlobalTexture(std::string_view name) { return getGlobalTexture(propertyToId(name)); }
+    static std::shared_ptr<Texture> getGlobalTexture(int id);
     // Forgets every global value (tests, and a fresh start).
     static void clearGlobals();
 

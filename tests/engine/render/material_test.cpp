@@ -139,8 +139,13 @@ TEST(Shader, GlobalValues) {
     EXPECT_FLOAT_EQ(Shader::getGlobalFloat(Shader::propertyToId("_WindStrength")), 2.5f);
     EXPECT_EQ(Shader::getGlobalColor("_AmbientTint"), Color::cyan());
     EXPECT_EQ(Shader::getGlobalVector("_WindDirection"), (Vector4{1, 0, 0, 0}));
+    auto noise = std::make_shared<Texture2D>(4, 4);
+    Shader::setGlobalTexture("_Noise", noise);
+    EXPECT_EQ(Shader::getGlobalTexture("_Noise"), noise);
+    EXPECT_EQ(Shader::getGlobalTexture("_NeverSet"), nullptr);
     EXPECT_EQ(Shader::find("Standard"), Shader::find("Standard"));
     EXPECT_EQ(Shader::find(""), nullptr);
     Shader::clearGlobals();
     EXPECT_FLOAT_EQ(Shader::getGlobalFloat("_WindStrength"), 0.0f);
+    EXPECT_EQ(Shader::getGlobalTexture("_Noise"), nullptr);
 }
