@@ -9,7 +9,6 @@
 #include "game/physics/layer_probe.h"
 #include "game/physics/layer_probe_group.h"
 #include "game/physics/levitating.h"
-#include "game/physics/object_drop_spawner.h"
 #include "game/physics/projectile.h"
 #include "game/physics/pushback_body.h"
 #include "game/physics/sphere_probe.h"
@@ -28,7 +27,6 @@ void registerPhysicsTypes(engine::TypeRegistry& types) {
     types.registerComponent<Projectile>("Projectile");
     types.registerComponent<AOEDamage>("AOEDamage");
     types.registerComponent<PushbackBody>("PushbackBody");
-    types.registerComponent<ObjectDropSpawner>("ObjectDropSpawner");
 }
 
 }  // namespace game

@@ -31,8 +31,9 @@ void SpawnDrop::declareFields(engine::Fields<SpawnDrop>& f) {
 void SpawnDrop::spawnDrop() {
     for (const ObjectAndCount& entry : guaranteedSpawnedObjects) {
         if (!entry.obj || !(entry.count > 0)) continue;
-        const int copies = static_cast<int>(std::ceil(entry.count));
-        for (int i = 0; i < copies; ++i) spawnTemplate(*entry.obj);
+        // In 64 bits: a count past the int range must not turn negative (or undefined).
+        const auto copies = static_cast<std::int64_t>(std::ceil(std::min(entry.count, 2147483647.0f)));
+        for (std::int64_t i = 0; i < copies; ++i) spawnTemplate(*entry.obj);
     }
     const int draws = engine::sharedRandom().rangeInclusive(spawnCountMin, spawnCountMax);
     for (int i = 0; i < draws; ++i) {

@@ -1,0 +1,27 @@
+#pragma once
+// PickupSucker: draws pickups to its object. Each collider entering its probe gets the pickup's
+// PickupMovement (on the collider's object or a parent; added to the parent, or to the object
+// itself when it stands alone, when there is none), and an enabled movement flies to the sucker.
+// While the sucker is switched off it draws nothing.
+#include "engine/assets/fields_fwd.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "game/physics/layer_probe.h"
+
+namespace game {
+
+class PickupSucker : public engine::Component, public LayerProbe::Callback {
+public:
+    engine::Ref<LayerProbe> probe;
+    float pullForce = 60;  // carried with the level data
+
+    void onEnable() override;
+
+    void onProbeEnter(LayerProbe& probe, engine::Collider& other) override;
+    void onProbeStay(LayerProbe&, engine::Collider&) override {}
+    void onProbeExit(LayerProbe&, engine::Collider&) override {}
+
+    static void declareFields(engine::Fields<PickupSucker>& f);
+};
+
+}  // namespace game
