@@ -1,5 +1,5 @@
 // The demo level's training ground: a row of sword targets in view of the start, light ones that
-// fly when struck, heavy ones that hardly move, and a crate that breaks into resources.
+// fly when struck, heavy ones that hardly move, and a crate that breaks into pickups.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -15,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
 #include "game/physics/damageable.h"
+#include "game/world/pickup.h"
 #include "tests/scenarios/scenario_content.h"
 
 namespace scenario_test {
@@ -89,7 +90,7 @@ TEST_F(TrainingGround, LightTargetsFlyWhereHeavyOnesHardlyMove) {
     EXPECT_GT(target("Light Target 1")->transform().position().y, -1.0f);   // still on the training floor
 }
 
-TEST_F(TrainingGround, TheCrateBreaksIntoResourcesThatLandOnTheFloor) {
+TEST_F(TrainingGround, TheCrateBreaksIntoPickupsThatLandOnTheFloor) {
     const engine::Vector3 crate = target("Drop Crate")->transform().position();
     for (int swing = 0; swing < 3; ++swing) {
         strike("Drop Crate", 100, 5);
@@ -100,16 +101,39 @@ TEST_F(TrainingGround, TheCrateBreaksIntoResourcesThatLandOnTheFloor) {
     std::vector<engine::GameObject*> drops;
     for (const auto& root : content.world().scene().roots()) {
         const std::string& name = root->name();
-        if (name == "Resource Gem(Clone)" || name == "Resource Shard(Clone)") drops.push_back(root.get());
+        if (name == "Gem(Clone)" || name == "Imagination(Clone)") drops.push_back(root.get());
     }
     EXPECT_GE(drops.size(), 2u);
     EXPECT_LE(drops.size(), 4u);
     for (engine::GameObject* drop : drops) {
         const engine::Vector3 p = drop->transform().position();
         EXPECT_TRUE(drop->activeInHierarchy());
-        EXPECT_NEAR(p.y, 0.15f, 0.1f);  // resting on the floor (top at 0)
+        EXPECT_NEAR(p.y, 0.175f, 0.1f);  // resting on the floor (top at 0)
+        EXPECT_NE(drop->getComponentInChildren<game::Pickup>(), nullptr);  // the boy can collect it
         EXPECT_LT((p - crate).magnitude(), 4.0f);
     }
+}
+
+TEST_F(TrainingGround, TheBoyDrawsTheCratesPickupsToHimAndCollectsThem) {
+    for (int swing = 0; swing < 3; ++swing) {
+        strike("Drop Crate", 100, 5);
+        content.world().runFor(0.3);
+    }
+    content.world().runFor(1.5);  // landed
+    auto drops = [&] {
+        int count = 0;
+        for (const auto& root : content.world().scene().roots()) {
+            count += root->alive() && (root->name() == "Gem(Clone)" || root->name() == "Imagination(Clone)") ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_GE(drops(), 2);
+    engine::GameObject* boy = content.find("Boy");
+    ASSERT_NE(boy, nullptr);
+    boy->transform().setPosition({-11, 1.3f, 4.5f});  // within reach of his sucker, 2.5 short of them
+    content.world().runFor(1.5);
+    EXPECT_EQ(drops(), 0);
+    EXPECT_FALSE(content.world().audio().events(engine::NullAudio::EventType::Play).empty());
 }
 
 TEST_F(TrainingGround, ASwipeUpTheScreenWalksTheBoyOntoTheTrainingFloor) {
