@@ -1,6 +1,6 @@
 #pragma once
-// What the headstone needs from parts not built yet: its drop of retrievable pickups (SpawnDrop of
-// the inventory work) and its guard group (EnemyGroup of the enemy work).
+// What the headstone needs from the parts that depend on the player: its drop of retrievable
+// pickups (the world's SpawnDrop implements it) and its guard group (EnemyGroup of the enemy work).
 #include <vector>
 
 #include "engine/core/ref.h"

@@ -12,7 +12,7 @@ namespace game {
 struct ResourceType;
 class DeathScreenUI;
 
-// The collected resources of the level (InventoryController).
+// The collected resources of the level: the world's InventoryController implements it.
 class PlayerInventory {
 public:
     virtual ~PlayerInventory() = default;

@@ -1,6 +1,6 @@
 #pragma once
-// PlayerPickup: what the boy needs from a pickup that touches him (the Pickup of the inventory
-// work, with the weapon blueprint on its parent). That work implements it.
+// PlayerPickup: what the boy needs from a pickup that touches him, with the weapon blueprint on
+// its parent. The world's Pickup implements it (the world depends on the player, not back).
 namespace engine {
 class GameObject;
 }
