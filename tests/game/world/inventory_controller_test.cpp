@@ -163,6 +163,20 @@ TEST(InventoryStore, WithoutAStoreNothingIsReadOrWrittenAndTheControllerStillCou
     EXPECT_EQ(lone->getGameState(), w.store.get());
 }
 
+TEST(InventoryStore, AControllerWithItsOwnStoreButNoLevelManagerKeepsTheStash) {
+    InventoryWorld w;
+    w.controller->addCollectedResource(w.gems, 9);
+    engine::destroy(&w.controller->gameObject());
+    w.world.step();
+    // Loading only with a level manager would make this one write its own few gems over the nine.
+    auto* lone = w.world.create("Lone Inventory")->addComponent<game::InventoryController>();
+    lone->gameState = w.store.get();
+    lone->loadStash();
+    EXPECT_EQ(lone->countCollectedResources(w.gems), 9);
+    lone->didCollectResources(w.gems, 1, true, {});  // no display: nothing shown, nothing flies
+    EXPECT_EQ(w.stashOnDisk("gem"), 10);
+}
+
 TEST(InventoryStore, ThePermanentInventoryIsReadAndSetThroughTheStore) {
     InventoryWorld w;
     game::ResourceList held;
