@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/shader.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
 namespace engine::sdl_gl {
@@ -89,6 +90,7 @@ void ScenePass::draw(const Camera& camera, const Rect& viewport, bool toScreen, 
     ++stats.cameras;
     if (camera.cullingMask() != 0) {
         skinnedUsed_ = 0;
+        grey_ = readGrey();
         collect(camera, viewProjection);
         drawItems(camera, viewProjection, false, stats);
         drawItems(camera, viewProjection, true, stats);
@@ -256,6 +258,29 @@ ScenePass::LightSlots ScenePass::chooseLights(const Item& item) const {
     return slots;
 }
 
+ScenePass::GreyLook ScenePass::readGrey() {
+    static const int originId = Shader::propertyToId("_GreyOrigin");
+    static const int distanceId = Shader::propertyToId("_GreyDistance");
+    static const int fadeId = Shader::propertyToId("_FadeDistance");
+    static const int noiseId = Shader::propertyToId("_GreyNoise");
+    static const int colorsId = Shader::propertyToId("_ColorsTexture");
+    GreyLook look;
+    look.distance = Shader::getGlobalFloat(distanceId);
+    look.fade = std::max(Shader::getGlobalFloat(fadeId), 0.0f);
+    // The edge sits half the fade beyond the distance: at or below zero nothing is grey, and the
+    // programs without the grey world draw.
+    look.on = look.distance + 0.5f * look.fade > 0.0f;
+    if (!look.on) return look;
+    look.origin = Shader::getGlobalVector(originId);
+    auto uploaded = [&](int id) {
+        const GLuint texture = resources_.textures.get(Shader::getGlobalTexture(id));
+        return texture == resources_.textures.white() ? 0u : texture;
+    };
+    look.noise = uploaded(noiseId);
+    look.colors = uploaded(colorsId);
+    return look;
+}
+
 void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection, bool transparent, GlRenderer::FrameStats& stats) {
     const RenderSettings& look = lookOf();
     const bool trilight = look.ambientMode() != RenderSettings::AmbientMode::Flat;
@@ -274,6 +299,13 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
         program.set("u_ambientGround", (trilight ? look.ambientGroundColor() : look.ambientSkyColor()) * intensity);
         program.set("u_fogParams", Vector3{look.fogStartDistance(), look.fogEndDistance(), look.fogDensity()});
         program.set("u_fogColor", look.fogColor());
+        if (grey_.on) {
+            program.set("u_greyOrigin", grey_.origin);
+            program.set("u_greyDistance", grey_.distance);
+            program.set("u_fadeDistance", grey_.fade);
+            program.set("u_greyNoise", shaders::kGreyNoiseUnit);
+            program.set("u_greyColors", shaders::kGreyColorsUnit);
+        }
     };
 
     gl::Enable(GL_DEPTH_TEST);
@@ -284,6 +316,14 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
         gl::Disable(GL_BLEND);
+    }
+    if (grey_.noise) {
+        gl::ActiveTexture(GL_TEXTURE0 + shaders::kGreyNoiseUnit);
+        gl::BindTexture(GL_TEXTURE_2D, grey_.noise);
+    }
+    if (grey_.colors) {
+        gl::ActiveTexture(GL_TEXTURE0 + shaders::kGreyColorsUnit);
+        gl::BindTexture(GL_TEXTURE_2D, grey_.colors);
     }
     gl::ActiveTexture(GL_TEXTURE0);
     gl::VertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
@@ -297,6 +337,9 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
         // Without a texture the white one would be sampled: the colour alone is the same picture.
         variant.textured = texture != resources_.textures.white();
         variant.fogMode = fogMode;
+        variant.grey = variant.lit && grey_.on;
+        variant.greyNoise = variant.grey && grey_.noise != 0;
+        variant.greyColors = variant.grey && grey_.colors != 0;
         LightSlots slots;
         if (variant.lit) {
             slots = chooseLights(item);
