@@ -23,7 +23,7 @@ std::string MeshVariant::defines() const {
            line("WORLD_POSITION", worldPosition ? 1 : 0) + line("DIRECTIONAL_LIGHTS", lit ? directionalLights : 0) +
            line("POINT_LIGHTS", lit ? pointLights : 0) + line("SPOT_LIGHTS", lit ? spotLights : 0) +
            line("GREY", greyed ? 1 : 0) + line("GREY_NOISE", greyed && greyNoise ? 1 : 0) +
-           line("GREY_COLORS", greyed && greyColors ? 1 : 0);
+           line("GREY_COLORS", greyed && greyColors ? 1 : 0) + line("GREY_RAMP_KEYS", shaders::kGreyRampKeys);
 }
 
 bool MeshPrograms::build(std::string& error) {

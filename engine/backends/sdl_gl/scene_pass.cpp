@@ -16,6 +16,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/shader.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture_2d.h"
 
 namespace engine::sdl_gl {
 namespace {
@@ -269,15 +270,26 @@ ScenePass::GreyLook ScenePass::readGrey() {
     look.fade = std::max(Shader::getGlobalFloat(fadeId), 0.0f);
     // The edge sits half the fade beyond the distance: at or below zero nothing is grey, and the
     // programs without the grey world draw.
-    look.on = look.distance + 0.5f * look.fade > 0.0f;
+    const float edge = look.distance + 0.5f * look.fade;
+    look.on = edge > 0.0f;
     if (!look.on) return look;
+    look.reach = edge + 2.0f * std::min(0.5f * look.fade, edge);  // as the mesh program reckons it
     look.origin = Shader::getGlobalVector(originId);
-    auto uploaded = [&](int id) {
-        const GLuint texture = resources_.textures.get(Shader::getGlobalTexture(id));
-        return texture == resources_.textures.white() ? 0u : texture;
-    };
-    look.noise = uploaded(noiseId);
-    look.colors = uploaded(colorsId);
+    const GLuint noise = resources_.textures.get(Shader::getGlobalTexture(noiseId));
+    look.noise = noise == resources_.textures.white() ? 0u : noise;
+    // The ramp is read along its middle row; a texture without pixels here (one a camera draws
+    // into) leaves the grey plain.
+    const std::shared_ptr<Texture> colors = Shader::getGlobalTexture(colorsId);
+    if (const auto* ramp = dynamic_cast<const Texture2D*>(colors.get()); ramp && ramp->hasPixels()) {
+        look.ramp = true;
+        const int last = shaders::kGreyRampKeys - 1;
+        const float across = static_cast<float>(ramp->width() - 1) / static_cast<float>(last);
+        for (int i = 0; i <= last; ++i) {
+            const int x = static_cast<int>(std::lround(static_cast<float>(i) * across));
+            const Color c = ramp->getPixel(x, ramp->height() / 2).toColor();
+            look.rampColors[static_cast<size_t>(i)] = {c.r, c.g, c.b, 1.0f};
+        }
+    }
     return look;
 }
 
@@ -304,7 +316,7 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
             program.set("u_greyDistance", grey_.distance);
             program.set("u_fadeDistance", grey_.fade);
             program.set("u_greyNoise", shaders::kGreyNoiseUnit);
-            program.set("u_greyColors", shaders::kGreyColorsUnit);
+            if (grey_.ramp) program.setArray("u_greyRamp[0]", grey_.rampColors.data(), shaders::kGreyRampKeys);
         }
     };
 
@@ -321,10 +333,6 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
         gl::ActiveTexture(GL_TEXTURE0 + shaders::kGreyNoiseUnit);
         gl::BindTexture(GL_TEXTURE_2D, grey_.noise);
     }
-    if (grey_.colors) {
-        gl::ActiveTexture(GL_TEXTURE0 + shaders::kGreyColorsUnit);
-        gl::BindTexture(GL_TEXTURE_2D, grey_.colors);
-    }
     gl::ActiveTexture(GL_TEXTURE0);
     gl::VertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
     const ShaderProgram* inUse = nullptr;
@@ -337,9 +345,11 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
         // Without a texture the white one would be sampled: the colour alone is the same picture.
         variant.textured = texture != resources_.textures.white();
         variant.fogMode = fogMode;
-        variant.grey = variant.lit && grey_.on;
+        // Surfaces wholly beyond the grey's reach draw with the cheaper program.
+        const Vector3 greyOrigin{grey_.origin.x, grey_.origin.y, grey_.origin.z};
+        variant.grey = variant.lit && grey_.on && item.bounds.sqrDistance(greyOrigin) < grey_.reach * grey_.reach;
         variant.greyNoise = variant.grey && grey_.noise != 0;
-        variant.greyColors = variant.grey && grey_.colors != 0;
+        variant.greyColors = variant.grey && grey_.ramp;
         LightSlots slots;
         if (variant.lit) {
             slots = chooseLights(item);

@@ -77,7 +77,9 @@ uniform float u_fadeDistance;
 uniform sampler2D u_greyNoise;
 #endif
 #if GREY_COLORS
-uniform sampler2D u_greyColors;  // a ramp from dark to light that the grey is read through
+// The colours texture read at evenly spaced grey levels, dark to light: a lookup in uniforms
+// costs the software driver far less than a second texture read per pixel.
+uniform vec4 u_greyRamp[GREY_RAMP_KEYS];
 #endif
 #endif
 out vec4 o_color;
@@ -121,10 +123,13 @@ float greyAmount() {
     if (edge <= 0.0) return 0.0;
     halfFade = min(halfFade, edge);
     float d = length(v_world - u_greyOrigin.xyz);
+    // Beyond the edge and all the noise could move it: nothing to sample.
+    if (d >= edge + 2.0 * halfFade) return 0.0;
 #if GREY_NOISE
-    // Sampled on a slanted plane so floors and walls both get a ragged edge.
+    // Sampled on a slanted plane so floors and walls both get a ragged edge; the noise is soft
+    // enough to need no smaller copies far away.
     vec2 p = (v_world.xz + v_world.y * vec2(0.37, 0.61)) * 0.09;
-    d += (texture(u_greyNoise, p).r - 0.5) * 2.0 * halfFade;
+    d += (textureLod(u_greyNoise, p, 0.0).r - 0.5) * 2.0 * halfFade;
 #endif
     if (halfFade <= 1e-4) return d <= edge ? 1.0 : 0.0;
     return 1.0 - smoothstep(edge - halfFade, edge + halfFade, d);
@@ -132,9 +137,12 @@ float greyAmount() {
 
 vec3 drained(vec3 rgb) {
     float amount = greyAmount();
+    if (amount <= 0.0) return rgb;
     float luma = dot(rgb, vec3(0.2126, 0.7152, 0.0722));
 #if GREY_COLORS
-    vec3 grey = texture(u_greyColors, vec2(clamp(luma, 0.0, 1.0), 0.5)).rgb;
+    float at = clamp(luma, 0.0, 1.0) * float(GREY_RAMP_KEYS - 1);
+    int key = min(int(at), GREY_RAMP_KEYS - 2);
+    vec3 grey = mix(u_greyRamp[key].rgb, u_greyRamp[key + 1].rgb, at - float(key));
 #else
     vec3 grey = vec3(luma);
 #endif

@@ -22,7 +22,7 @@ struct MeshVariant {
     int pointLights = 0;
     int spotLights = 0;
     // The grey world (lit only): colour drained around a point, the edge roughened by a noise
-    // texture and the grey tinted by a colour ramp when those are given.
+    // texture and the grey tinted through a colour ramp when those are given.
     bool grey = false;
     bool greyNoise = false;
     bool greyColors = false;

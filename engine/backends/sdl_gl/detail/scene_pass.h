@@ -59,7 +59,10 @@ private:
         bool on = false;  // something is grey
         Vector4 origin;
         float distance = 0.0f, fade = 0.0f;
-        GLuint noise = 0, colors = 0;  // 0: none given
+        float reach = 0.0f;  // beyond this distance from the origin nothing is grey, noise and all
+        GLuint noise = 0;  // 0: none given
+        bool ramp = false;  // the colours texture gave the ramp below
+        std::array<Vector4, shaders::kGreyRampKeys> rampColors{};
     };
     GreyLook readGrey();
     void drawParticles(const Camera& camera, const Matrix4x4& viewProjection, GlRenderer::FrameStats& stats);

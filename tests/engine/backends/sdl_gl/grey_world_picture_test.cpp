@@ -95,12 +95,18 @@ TEST_F(GreyWorldPicture, TheGreySpreadsFromItsOriginAndRecedes) {
     EXPECT_EQ(none.pixels, coloured.pixels);
 }
 
-TEST_F(GreyWorldPicture, TheGreyFollowsItsOrigin) {
-    setGrey({-4, 0, 2}, 1.5f, 1.0f);
+TEST_F(GreyWorldPicture, TheGreyFollowsItsOriginOverEverySurfaceWithinIt) {
+    // A green crate in the grey and one far from it: the grey drains whatever lies within.
+    addShape(PrimitiveType::Cube, {-4, 0.5f, 0}, {0.2f, 0.8f, 0.3f, 1.0f});
+    addShape(PrimitiveType::Cube, {4, 0.5f, 0}, {0.2f, 0.8f, 0.3f, 1.0f});
+    const RgbaImage coloured = draw();
+    setGrey({-4, 0, 0}, 2.0f, 1.0f);
     const RgbaImage image = draw();
-    EXPECT_LE(chroma(at(image, {-4, 0, 2})), 2);
+    EXPECT_LE(chroma(at(image, {-4, 1.0f, 0})), 2);   // the crate's top
+    EXPECT_LE(chroma(at(image, {-5.5f, 0, 0})), 2);   // the field beside it
     EXPECT_GT(chroma(at(image, {0, 0, 0})), 100);
-    EXPECT_GT(chroma(at(image, {4, 0, 2})), 100);
+    EXPECT_EQ(at(image, {4, 1.0f, 0}), at(coloured, {4, 1.0f, 0}));  // the far crate as it was
+    EXPECT_EQ(at(image, {6, 0, 3}), at(coloured, {6, 0, 3}));
 }
 
 TEST_F(GreyWorldPicture, NoiseRoughensOnlyTheEdgeAndTheRampTintsTheGrey) {
