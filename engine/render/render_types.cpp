@@ -10,6 +10,7 @@
 #include "engine/render/post_process_volume.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture_asset.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ void registerRenderTypes(TypeRegistry& types) {
     types.registerComponent<ParticleSystem>("ParticleSystem");
     types.registerComponent<PostProcessVolume>("PostProcessVolume");
     types.registerComponent<PostProcessLayer>("PostProcessLayer");
+    types.registerAsset<TextureAsset>("textures");
 }
 
 }  // namespace engine

@@ -20,7 +20,9 @@
 #include "game/enemies/enemy_ranged_attack.h"
 #include "game/enemies/enemy_sounds.h"
 #include "game/enemies/enemy_vanilla_attack.h"
+#include "game/enemies/grey_origin.h"
 #include "game/enemies/health_bars_panel_ui.h"
+#include "game/enemies/world_grey_controller.h"
 
 namespace game {
 
@@ -45,6 +47,8 @@ void registerEnemiesTypes(engine::TypeRegistry& types) {
     types.registerComponent<EnemySounds>("EnemySounds");
     types.registerComponent<EnemyHealthBarUI>("EnemyHealthBarUI");
     types.registerComponent<HealthBarsPanelUI>("HealthBarsPanelUI");
+    types.registerComponent<GreyOrigin>("GreyOrigin");
+    types.registerComponent<WorldGreyController>("WorldGreyController");
 }
 
 }  // namespace game

@@ -12,6 +12,12 @@
 // "Sprites/...", "Particles/..." are unlit. Materials give "_Color", "_MainTex" and its
 // "_MainTex_ST" tiling and offset, and "_Cull" (0 none, 1 front, 2 back: the default).
 //
+// The grey world, from the global shader values: lit surfaces within "_GreyDistance" of
+// "_GreyOrigin" (xyz) are drained to their luminance, blending back to their colours over
+// "_FadeDistance" beyond. "_GreyNoise" (a texture) roughens that edge; "_ColorsTexture" (a ramp,
+// dark on the left) gives the colour of each grey level. Distance and fade both 0: nothing is grey,
+// and drawing costs what it did without.
+//
 // After the cameras, when the main camera's post-processing is on (an enabled PostProcessLayer)
 // and the blend's colour grading or vignette changes something, the picture goes through the
 // colour grade (exposure, contrast, saturation, tint, vignette). Overlay canvases are drawn last, over

@@ -16,11 +16,14 @@ std::string withDefines(const char* source, const std::string& defines) {
 }  // namespace
 
 std::string MeshVariant::defines() const {
-    const bool worldPosition = fogMode != 0 || (lit && pointLights + spotLights > 0);
+    const bool greyed = lit && grey;
+    const bool worldPosition = fogMode != 0 || (lit && pointLights + spotLights > 0) || greyed;
     auto line = [](const char* name, int value) { return "#define " + std::string(name) + " " + std::to_string(value) + "\n"; };
     return line("LIT", lit ? 1 : 0) + line("TEXTURED", textured ? 1 : 0) + line("FOG_MODE", fogMode) +
            line("WORLD_POSITION", worldPosition ? 1 : 0) + line("DIRECTIONAL_LIGHTS", lit ? directionalLights : 0) +
-           line("POINT_LIGHTS", lit ? pointLights : 0) + line("SPOT_LIGHTS", lit ? spotLights : 0);
+           line("POINT_LIGHTS", lit ? pointLights : 0) + line("SPOT_LIGHTS", lit ? spotLights : 0) +
+           line("GREY", greyed ? 1 : 0) + line("GREY_NOISE", greyed && greyNoise ? 1 : 0) +
+           line("GREY_COLORS", greyed && greyColors ? 1 : 0) + line("GREY_RAMP_KEYS", shaders::kGreyRampKeys);
 }
 
 bool MeshPrograms::build(std::string& error) {
@@ -29,6 +32,7 @@ bool MeshPrograms::build(std::string& error) {
     fullest.directionalLights = 2;
     fullest.pointLights = 1;
     fullest.spotLights = 1;
+    fullest.grey = fullest.greyNoise = fullest.greyColors = true;
     return compile(fullest, error);
 }
 

@@ -14,7 +14,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/shader.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture_2d.h"
 
 namespace engine::sdl_gl {
 namespace {
@@ -89,6 +91,7 @@ void ScenePass::draw(const Camera& camera, const Rect& viewport, bool toScreen, 
     ++stats.cameras;
     if (camera.cullingMask() != 0) {
         skinnedUsed_ = 0;
+        grey_ = readGrey();
         collect(camera, viewProjection);
         drawItems(camera, viewProjection, false, stats);
         drawItems(camera, viewProjection, true, stats);
@@ -256,6 +259,40 @@ ScenePass::LightSlots ScenePass::chooseLights(const Item& item) const {
     return slots;
 }
 
+ScenePass::GreyLook ScenePass::readGrey() {
+    static const int originId = Shader::propertyToId("_GreyOrigin");
+    static const int distanceId = Shader::propertyToId("_GreyDistance");
+    static const int fadeId = Shader::propertyToId("_FadeDistance");
+    static const int noiseId = Shader::propertyToId("_GreyNoise");
+    static const int colorsId = Shader::propertyToId("_ColorsTexture");
+    GreyLook look;
+    look.distance = Shader::getGlobalFloat(distanceId);
+    look.fade = std::max(Shader::getGlobalFloat(fadeId), 0.0f);
+    // The edge sits half the fade beyond the distance: at or below zero nothing is grey, and the
+    // programs without the grey world draw.
+    const float edge = look.distance + 0.5f * look.fade;
+    look.on = edge > 0.0f;
+    if (!look.on) return look;
+    look.reach = edge + 2.0f * std::min(0.5f * look.fade, edge);  // as the mesh program reckons it
+    look.origin = Shader::getGlobalVector(originId);
+    const GLuint noise = resources_.textures.get(Shader::getGlobalTexture(noiseId));
+    look.noise = noise == resources_.textures.white() ? 0u : noise;
+    // The ramp is read along its middle row; a texture without pixels here (one a camera draws
+    // into) leaves the grey plain.
+    const std::shared_ptr<Texture> colors = Shader::getGlobalTexture(colorsId);
+    if (const auto* ramp = dynamic_cast<const Texture2D*>(colors.get()); ramp && ramp->hasPixels()) {
+        look.ramp = true;
+        const int last = shaders::kGreyRampKeys - 1;
+        const float across = static_cast<float>(ramp->width() - 1) / static_cast<float>(last);
+        for (int i = 0; i <= last; ++i) {
+            const int x = static_cast<int>(std::lround(static_cast<float>(i) * across));
+            const Color c = ramp->getPixel(x, ramp->height() / 2).toColor();
+            look.rampColors[static_cast<size_t>(i)] = {c.r, c.g, c.b, 1.0f};
+        }
+    }
+    return look;
+}
+
 void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection, bool transparent, GlRenderer::FrameStats& stats) {
     const RenderSettings& look = lookOf();
     const bool trilight = look.ambientMode() != RenderSettings::AmbientMode::Flat;
@@ -274,6 +311,13 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
         program.set("u_ambientGround", (trilight ? look.ambientGroundColor() : look.ambientSkyColor()) * intensity);
         program.set("u_fogParams", Vector3{look.fogStartDistance(), look.fogEndDistance(), look.fogDensity()});
         program.set("u_fogColor", look.fogColor());
+        if (grey_.on) {
+            program.set("u_greyOrigin", grey_.origin);
+            program.set("u_greyDistance", grey_.distance);
+            program.set("u_fadeDistance", grey_.fade);
+            program.set("u_greyNoise", shaders::kGreyNoiseUnit);
+            if (grey_.ramp) program.setArray("u_greyRamp[0]", grey_.rampColors.data(), shaders::kGreyRampKeys);
+        }
     };
 
     gl::Enable(GL_DEPTH_TEST);
@@ -284,6 +328,10 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
         gl::Disable(GL_BLEND);
+    }
+    if (grey_.noise) {
+        gl::ActiveTexture(GL_TEXTURE0 + shaders::kGreyNoiseUnit);
+        gl::BindTexture(GL_TEXTURE_2D, grey_.noise);
     }
     gl::ActiveTexture(GL_TEXTURE0);
     gl::VertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
@@ -297,6 +345,11 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
         // Without a texture the white one would be sampled: the colour alone is the same picture.
         variant.textured = texture != resources_.textures.white();
         variant.fogMode = fogMode;
+        // Surfaces wholly beyond the grey's reach draw with the cheaper program.
+        const Vector3 greyOrigin{grey_.origin.x, grey_.origin.y, grey_.origin.z};
+        variant.grey = variant.lit && grey_.on && item.bounds.sqrDistance(greyOrigin) < grey_.reach * grey_.reach;
+        variant.greyNoise = variant.grey && grey_.noise != 0;
+        variant.greyColors = variant.grey && grey_.ramp;
         LightSlots slots;
         if (variant.lit) {
             slots = chooseLights(item);

@@ -3,7 +3,8 @@
 namespace engine::sdl_gl::shaders {
 
 // The mesh sources are built with the defines of a MeshVariant: LIT, TEXTURED, FOG_MODE,
-// WORLD_POSITION (fog or a point or spot light needs it) and the number of lights of each kind.
+// WORLD_POSITION (fog, a point or spot light or the grey world needs it), the number of lights of
+// each kind, and GREY, GREY_NOISE, GREY_COLORS for the grey world.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -66,6 +67,21 @@ uniform vec4 u_lightSpot[4];
 // Fog params: start, end, density.
 uniform vec3 u_fogParams;
 uniform vec4 u_fogColor;
+#if GREY
+// The grey world: within u_greyDistance of the origin colour is drained, and it comes back over
+// u_fadeDistance beyond; the edge sits half-way, at the radius the origin's scale gives.
+uniform vec4 u_greyOrigin;
+uniform float u_greyDistance;
+uniform float u_fadeDistance;
+#if GREY_NOISE
+uniform sampler2D u_greyNoise;
+#endif
+#if GREY_COLORS
+// The colours texture read at evenly spaced grey levels, dark to light: a lookup in uniforms
+// costs the software driver far less than a second texture read per pixel.
+uniform vec4 u_greyRamp[GREY_RAMP_KEYS];
+#endif
+#endif
 out vec4 o_color;
 
 vec3 ambient(vec3 n) {
@@ -99,6 +115,41 @@ float fogFactor(float d) {
 #endif
 }
 
+#if GREY
+float greyAmount() {
+    float halfFade = 0.5 * u_fadeDistance;
+    float edge = u_greyDistance + halfFade;
+    // A sphere shrunk to nothing leaves nothing grey, however wide the fade.
+    if (edge <= 0.0) return 0.0;
+    halfFade = min(halfFade, edge);
+    float d = length(v_world - u_greyOrigin.xyz);
+    // Beyond the edge and all the noise could move it: nothing to sample.
+    if (d >= edge + 2.0 * halfFade) return 0.0;
+#if GREY_NOISE
+    // Sampled on a slanted plane so floors and walls both get a ragged edge; the noise is soft
+    // enough to need no smaller copies far away.
+    vec2 p = (v_world.xz + v_world.y * vec2(0.37, 0.61)) * 0.09;
+    d += (textureLod(u_greyNoise, p, 0.0).r - 0.5) * 2.0 * halfFade;
+#endif
+    if (halfFade <= 1e-4) return d <= edge ? 1.0 : 0.0;
+    return 1.0 - smoothstep(edge - halfFade, edge + halfFade, d);
+}
+
+vec3 drained(vec3 rgb) {
+    float amount = greyAmount();
+    if (amount <= 0.0) return rgb;
+    float luma = dot(rgb, vec3(0.2126, 0.7152, 0.0722));
+#if GREY_COLORS
+    float at = clamp(luma, 0.0, 1.0) * float(GREY_RAMP_KEYS - 1);
+    int key = min(int(at), GREY_RAMP_KEYS - 2);
+    vec3 grey = mix(u_greyRamp[key].rgb, u_greyRamp[key + 1].rgb, at - float(key));
+#else
+    vec3 grey = vec3(luma);
+#endif
+    return mix(rgb, grey, amount);
+}
+#endif
+
 void main() {
 #if TEXTURED
     vec4 albedo = texture(u_mainTex, v_uv) * v_color;
@@ -128,6 +179,9 @@ void main() {
     }
 #endif
     rgb = albedo.rgb * light;
+#endif
+#if GREY
+    rgb = drained(rgb);
 #endif
 #if FOG_MODE != 0
     rgb = mix(u_fogColor.rgb, rgb, fogFactor(length(v_world - u_cameraPosition)));

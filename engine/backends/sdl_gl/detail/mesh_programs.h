@@ -1,6 +1,6 @@
 #pragma once
 // The mesh programs, one for each combination of what a draw needs: lit or not, textured or not,
-// the fog mode and how many lights of each kind. The software driver runs the whole program for
+// the fog mode, how many lights of each kind and whether the world is grey somewhere. The software driver runs the whole program for
 // every pixel, branches on uniforms included, so each draw uses a program built without the parts
 // it does not need. Programs are compiled when first asked for. Private to the backend.
 #include <compare>
@@ -21,6 +21,11 @@ struct MeshVariant {
     int directionalLights = 0;
     int pointLights = 0;
     int spotLights = 0;
+    // The grey world (lit only): colour drained around a point, the edge roughened by a noise
+    // texture and the grey tinted through a colour ramp when those are given.
+    bool grey = false;
+    bool greyNoise = false;
+    bool greyColors = false;
 
     auto operator<=>(const MeshVariant&) const = default;
     // The preprocessor lines that select this variant in the mesh sources.

@@ -54,6 +54,17 @@ private:
         int directional = 0, point = 0, spot = 0;
     };
     LightSlots chooseLights(const Item& item) const;
+    // The grey world as the shaders' globals give it, read once per camera.
+    struct GreyLook {
+        bool on = false;  // something is grey
+        Vector4 origin;
+        float distance = 0.0f, fade = 0.0f;
+        float reach = 0.0f;  // beyond this distance from the origin nothing is grey, noise and all
+        GLuint noise = 0;  // 0: none given
+        bool ramp = false;  // the colours texture gave the ramp below
+        std::array<Vector4, shaders::kGreyRampKeys> rampColors{};
+    };
+    GreyLook readGrey();
     void drawParticles(const Camera& camera, const Matrix4x4& viewProjection, GlRenderer::FrameStats& stats);
 
     GlResources& resources_;
@@ -62,6 +73,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<std::unique_ptr<GpuMesh>> skinned_;  // this frame's baked poses
     size_t skinnedUsed_ = 0;
+    GreyLook grey_;
 };
 
 }  // namespace engine::sdl_gl

@@ -2,12 +2,16 @@
 // The backend's GLSL programs. Private to the backend.
 namespace engine::sdl_gl::shaders {
 
-// Meshes: lit (ambient, up to four lights, fog) or unlit, colour times texture times vertex colour;
-// compiled with the defines of a MeshVariant (mesh_programs.h).
+// Meshes: lit (ambient, up to four lights, fog, the grey world) or unlit, colour times texture
+// times vertex colour; compiled with the defines of a MeshVariant (mesh_programs.h).
+// Texture units: 0 the main texture, 1 the grey world's noise (its colours texture is read on
+// the CPU into kGreyRampKeys uniform colours).
 // Attributes: 0 position, 1 normal, 2 uv, 3 colour.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 inline constexpr int kMaxLights = 4;
+inline constexpr int kGreyNoiseUnit = 1;
+inline constexpr int kGreyRampKeys = 8;
 
 // Interface graphics, text and particles: colour-per-vertex quads with one texture.
 // Attributes: 0 position, 2 uv, 3 colour. u_mode: 0 texture, 1 text (alpha from the red channel),

@@ -1,0 +1,136 @@
+// Textures named by content: soft noise that tiles and colour ramps, made from their description.
+#include "engine/render/texture_asset.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/assets/asset_database.h"
+#include "engine/assets/type_registry.h"
+#include "engine/render/render_types.h"
+
+using namespace engine;
+
+namespace {
+
+struct Folder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("kestrel-textures-" + std::to_string(std::random_device{}()));
+    Folder() { std::filesystem::create_directories(path / "assets/textures"); }
+    ~Folder() { std::filesystem::remove_all(path); }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(path / "assets/textures" / (name + ".json")) << text;
+    }
+};
+
+int level(const std::vector<Color32>& pixels, int size, int x, int y) {
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)].r;
+}
+
+TEST(TextureAsset, NoiseFillsTheGreyLevelsAndChangesWithItsSeedOnly) {
+    TextureAsset noise;
+    noise.size = 32;
+    noise.cells = 4;
+    const std::vector<Color32> pixels = noise.makePixels();
+    ASSERT_EQ(pixels.size(), 32u * 32u);
+    int least = 255, most = 0;
+    for (const Color32& p : pixels) {
+        EXPECT_TRUE(p.r == p.g && p.g == p.b && p.a == 255);
+        least = std::min<int>(least, p.r);
+        most = std::max<int>(most, p.r);
+    }
+    EXPECT_EQ(least, 0);
+    EXPECT_EQ(most, 255);
+    EXPECT_EQ(noise.makePixels(), pixels);
+    TextureAsset other = noise;
+    other.seed = 2;
+    EXPECT_NE(other.makePixels(), pixels);
+}
+
+TEST(TextureAsset, NoiseRepeatsWithoutASeam) {
+    TextureAsset noise;
+    noise.size = 64;
+    noise.cells = 4;
+    noise.octaves = 2;
+    const std::vector<Color32> pixels = noise.makePixels();
+    // The step from the last column (or row) to the first, across the wrap, is no larger than
+    // the steps between neighbours inside: the noise is smooth there too.
+    int inside = 0, across = 0;
+    for (int a = 0; a < 64; ++a) {
+        for (int b = 0; b + 1 < 64; ++b) {
+            inside = std::max(inside, std::abs(level(pixels, 64, b + 1, a) - level(pixels, 64, b, a)));
+            inside = std::max(inside, std::abs(level(pixels, 64, a, b + 1) - level(pixels, 64, a, b)));
+        }
+        across = std::max(across, std::abs(level(pixels, 64, 0, a) - level(pixels, 64, 63, a)));
+        across = std::max(across, std::abs(level(pixels, 64, a, 0) - level(pixels, 64, a, 63)));
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_LE(across, inside);
+}
+
+TEST(TextureAsset, ARampBlendsItsColoursFromLeftToRight) {
+    TextureAsset ramp;
+    ramp.pattern = TextureAsset::Pattern::Ramp;
+    ramp.size = 5;
+    ramp.colors = {Color{0, 0, 0, 1}, Color{1, 0.5f, 0, 1}, Color{1, 1, 1, 1}};
+    const std::shared_ptr<Texture2D> texture = ramp.texture();
+    ASSERT_EQ(texture->width(), 5);
+    ASSERT_EQ(texture->height(), 1);
+    EXPECT_EQ(texture->getPixel(0, 0), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(texture->getPixel(2, 0), Color32::fromColor({1, 0.5f, 0, 1}));
+    EXPECT_EQ(texture->getPixel(4, 0), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(texture->getPixel(1, 0), Color32::fromColor({0.5f, 0.25f, 0, 1}));
+    EXPECT_EQ(texture->wrapMode(), Texture::WrapMode::Clamp);
+    EXPECT_EQ(ramp.texture(), texture);  // made once, then shared
+}
+
+TEST(TextureAsset, ContentNamesATextureAndBadDescriptionsAreRefused) {
+    Folder folder;
+    folder.write("grey_noise", R"({"pattern": "Noise", "size": 16, "cells": 2, "octaves": 2, "seed": 9})");
+    folder.write("no_colours", R"({"pattern": "Ramp"})");
+    folder.write("huge", R"({"size": 5000})");
+    folder.write("fine", R"({"size": 8, "cells": 9})");
+    folder.write("layers", R"({"octaves": 0})");
+    TypeRegistry types;
+    registerRenderTypes(types);
+    AssetDatabase database(folder.path, types);
+    database.setLogErrors(false);
+
+    const TextureAsset* noise = database.load<TextureAsset>("textures/grey_noise");
+    ASSERT_NE(noise, nullptr);
+    EXPECT_EQ(noise->seed, 9);
+    const std::shared_ptr<Texture2D> texture = noise->texture();
+    EXPECT_EQ(texture->width(), 16);
+    EXPECT_EQ(texture->height(), 16);
+    EXPECT_TRUE(texture->hasPixels());
+    EXPECT_EQ(texture->name(), "textures/grey_noise");
+
+    for (const char* bad : {"textures/no_colours", "textures/huge", "textures/fine", "textures/layers"}) {
+        EXPECT_EQ(database.load<TextureAsset>(bad), nullptr) << bad;
+    }
+    const ContentErrors errors = database.errors();
+    auto reported = [&](const std::string& file, const std::string& field) {
+        return std::any_of(errors.begin(), errors.end(), [&](const ContentError& e) {
+            return e.file.find(file) != std::string::npos && e.location.find(field) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(reported("no_colours", "colors"));
+    EXPECT_TRUE(reported("huge", "size"));
+    EXPECT_TRUE(reported("fine", "cells"));
+    EXPECT_TRUE(reported("layers", "octaves"));
+    for (const ContentError& e : errors) EXPECT_EQ(e.file.find("grey_noise"), std::string::npos) << e.text();
+}
+
+TEST(TextureAsset, ADescriptionBuiltInCodeThatContentWouldRefuseGivesWhite) {
+    TextureAsset ramp;
+    ramp.pattern = TextureAsset::Pattern::Ramp;  // no colours
+    const std::shared_ptr<Texture2D> texture = ramp.texture();
+    EXPECT_EQ(texture->width(), 1);
+    EXPECT_EQ(texture->getPixel(0, 0), (Color32{255, 255, 255, 255}));
+}
+
+}  // namespace
