@@ -150,16 +150,33 @@ engine::Routine ArenaController::waveRoutine() {
     }
 }
 
+bool ArenaController::counted(const EnemyGroup& group) const {
+    for (const engine::Ref<EnemyGroup>& done : counted_) {
+        if (done.get() == &group) return true;
+    }
+    return false;
+}
+
 void ArenaController::onEnemyGroupDefeat(EnemyGroup& group) {
     bool current = false;
     for (const engine::Ref<EnemyGroup>& listed : currentEnemyGroups) current = current || listed.get() == &group;
-    if (!current) return;  // a group of an earlier wave
-    for (const engine::Ref<EnemyGroup>& done : counted_) {
-        if (done.get() == &group) return;
-    }
+    if (!current || counted(group)) return;  // a group of an earlier wave, or one heard already
     counted_.emplace_back(&group);
     ++currentGroupsDefeated;
     if (currentGroupsDefeated >= static_cast<int32_t>(currentEnemyGroups.size())) waveCleared();
+}
+
+void ArenaController::update() {
+    if (!waveUnderWay_ || currentEnemyGroups.empty()) return;
+    // A group taken away without being defeated (by the level data, with its enemies) never
+    // reports: once every group of the wave is defeated or gone, the wave is over.
+    for (const engine::Ref<EnemyGroup>& group : currentEnemyGroups) {
+        if (const EnemyGroup* present = group.get(); present && !counted(*present)) return;
+    }
+    engine::log::warning("Arena wave " + std::to_string(currentWaveIndex + 1) +
+                             ": a group went without being defeated; the wave counts as cleared",
+                         &gameObject());
+    waveCleared();
 }
 
 void ArenaController::waveCleared() {

@@ -13,7 +13,8 @@
 //
 // Level data that does not fit is played through rather than stalled: with no reward left when a
 // wave is cleared, the next wave follows (or the arena ends); a wave object without groups counts
-// as cleared at once (with a warning); entering again while a wave is under way does nothing.
+// as cleared at once (with a warning), and so does a wave whose groups went without being
+// defeated; entering again while a wave is under way does nothing.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -98,6 +99,7 @@ public:
     void onDeath(Damageable& damageable) override;
 
     void start() override;
+    void update() override;
 
     static void declareFields(engine::Fields<ArenaController>& f);
 
@@ -108,6 +110,7 @@ private:
     void reward(engine::GameObject* object);
     void poof(const engine::Vector3& position);
     bool isBoy(const engine::Collider& other) const;
+    bool counted(const EnemyGroup& group) const;
     // The weapons of blueprintsRewarded the player has yet to unlock, in order.
     std::vector<const Weapon*> lockedBlueprints() const;
 

@@ -403,6 +403,30 @@ TEST(ArenaController, AWaveObjectWithoutGroupsCountsAsClearedAtOnce) {
     EXPECT_FALSE(a.arena->waveUnderWay());
 }
 
+TEST(ArenaController, AGroupTakenAwayUndefeatedDoesNotHoldTheArena) {
+    ArenaWorld a;
+    engine::GameObject* first = a.waveObject("First", 2);
+    engine::GameObject* extra = a.w.world.create("Extra Camp", first);
+    extra->addComponent<EnemyGroup>();
+    a.w.world.create("Spot", extra)->addComponent<game::EnemyPlaceholder>()->enemyTemplate = a.w.imp;
+    engine::GameObject* second = a.waveObject("Second", 1);
+    a.addWave(first);
+    a.addWave(second);
+    a.w.step();
+    a.w.placeBoy(kInside);
+    a.w.step();
+    a.w.world.runFor(1.6);
+    ASSERT_EQ(a.arena->currentEnemyGroups.size(), 2u);
+    engine::destroy(extra);  // the level data removes a camp, enemies and all
+    a.w.step(3);
+    EXPECT_EQ(a.arena->currentWaveIndex, 0);  // the other camp still fights
+    a.clear(first);
+    a.w.step();
+    EXPECT_EQ(a.arena->currentWaveIndex, 1);
+    EXPECT_TRUE(a.arena->waveUnderWay());
+    EXPECT_EQ(a.w.world.log().count("Arena wave 1: a group went without being defeated; the wave counts as cleared"), 1u);
+}
+
 TEST(ArenaController, EnteringAgainWhileAWaveIsUnderWayStartsNoSecondOne) {
     ArenaWorld a;
     engine::GameObject* first = a.waveObject("First", 2);
