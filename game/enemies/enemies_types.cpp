@@ -2,13 +2,16 @@
 
 #include "engine/assets/type_registry.h"
 #include "game/enemies/animation_effects.h"
+#include "game/enemies/arena_controller.h"
 #include "game/enemies/cull_objects.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_animation.h"
 #include "game/enemies/enemy_animation_trigger.h"
 #include "game/enemies/enemy_behaviour.h"
 #include "game/enemies/enemy_culling.h"
+#include "game/enemies/enemy_group.h"
 #include "game/enemies/enemy_movement.h"
+#include "game/enemies/enemy_placeholder.h"
 #include "game/enemies/enemy_rotation_movement.h"
 #include "game/enemies/enemy_aggro.h"
 #include "game/enemies/enemy_collision_attack.h"
@@ -19,6 +22,7 @@
 #include "game/enemies/enemy_interval_attack.h"
 #include "game/enemies/enemy_ranged_attack.h"
 #include "game/enemies/enemy_sounds.h"
+#include "game/enemies/enemy_spawner.h"
 #include "game/enemies/enemy_vanilla_attack.h"
 #include "game/enemies/grey_origin.h"
 #include "game/enemies/health_bars_panel_ui.h"
@@ -49,6 +53,10 @@ void registerEnemiesTypes(engine::TypeRegistry& types) {
     types.registerComponent<HealthBarsPanelUI>("HealthBarsPanelUI");
     types.registerComponent<GreyOrigin>("GreyOrigin");
     types.registerComponent<WorldGreyController>("WorldGreyController");
+    types.registerComponent<EnemyGroup>("EnemyGroup");
+    types.registerComponent<EnemyPlaceholder>("EnemyPlaceholder");
+    types.registerComponent<EnemySpawner>("EnemySpawner");
+    types.registerComponent<ArenaController>("ArenaController");
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/foundation/death_burn_animation.h"
 #include "game/foundation/white_flash.h"
 #include "game/physics/damageable.h"
+#include "game/world/spawn_drop.h"
 
 namespace game {
 
@@ -28,7 +29,8 @@ void Enemy::declareFields(engine::Fields<Enemy>& f) {
         .field("health", &Enemy::health)
         .field("aggro", &Enemy::aggro)
         .field("sounds", &Enemy::sounds)
-        .field("collisionAttack", &Enemy::collisionAttack);
+        .field("collisionAttack", &Enemy::collisionAttack)
+        .field("spawnDrop", &Enemy::spawnDrop);
 }
 
 }  // namespace game
