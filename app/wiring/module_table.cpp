@@ -10,6 +10,7 @@
 #include "game/foundation/foundation_types.h"
 #include "game/physics/physics_types.h"
 #include "game/player/player_types.h"
+#include "game/scenes/scenes_types.h"
 #include "game/state/state_types.h"
 #include "game/ui/ui_types.h"
 #include "game/world/world_types.h"
@@ -31,6 +32,7 @@ constexpr Module kModules[] = {
     {"game/enemies", game::registerEnemiesTypes},
     {"game/world", game::registerWorldTypes},
     {"game/ui", game::registerUiTypes},
+    {"game/scenes", game::registerScenesTypes},
 };
 
 }  // namespace

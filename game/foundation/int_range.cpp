@@ -2,10 +2,14 @@
 
 #include <stdexcept>
 
+#include "engine/assets/fields.h"
 #include "engine/math/random.h"
 #include "game/foundation/hash_combine.h"
 
 namespace game {
+
+void IntRange::declareFields(engine::Fields<IntRange>& f) { f.field("from", &IntRange::from).field("to", &IntRange::to); }
+
 namespace {
 
 // Two's-complement arithmetic through uint32, so an overflow wraps instead of being undefined.

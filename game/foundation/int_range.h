@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/assets/fields_fwd.h"
+
 namespace game {
 
 struct IntRange {
@@ -28,6 +30,9 @@ struct IntRange {
     std::string toString() const;
 
     constexpr bool operator==(const IntRange&) const = default;
+
+    // Content writes a range as a record: {"from": 1, "to": 3}.
+    static void declareFields(engine::Fields<IntRange>& f);
 };
 
 IntRange operator*(const IntRange& r, std::int32_t s);

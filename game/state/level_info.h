@@ -30,7 +30,6 @@ struct LevelInfo : engine::Asset {
     // entries: false).
     bool isAvailable(GameState& gameState) const;
 
-    // Every field but `specialEnemies`, which waits for IntRange to declare its fields.
     static void declareFields(engine::Fields<LevelInfo>& f);
     // What the save file stores; unique within the kind (the content check sees to it).
     static constexpr const char* kSaveIdField = "levelId";

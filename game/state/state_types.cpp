@@ -36,7 +36,8 @@ void LevelInfo::declareFields(engine::Fields<LevelInfo>& f) {
         .field("dependencies", &LevelInfo::dependencies)
         .field("allDependeciesRequired", &LevelInfo::allDependeciesRequired)
         .field("sceneName", &LevelInfo::sceneName)
-        .field("numberOfSecrets", &LevelInfo::numberOfSecrets);
+        .field("numberOfSecrets", &LevelInfo::numberOfSecrets)
+        .field("specialEnemies", &LevelInfo::specialEnemies);
 }
 
 void Location::declareFields(engine::Fields<Location>& f) {

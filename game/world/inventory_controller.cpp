@@ -48,7 +48,7 @@ void InventoryController::declareFields(engine::Fields<InventoryController>& f) 
 GameState* InventoryController::getGameState() const {
     const GameState* store = gameState;
     if (!store) {
-        if (const InventoryLevel* level = levelManager.get()) store = level->gameState();
+        if (const InventoryLevel* level = levelManager.get()) store = level->progressStore();
     }
     return store ? &engine::mutableAsset(*store) : nullptr;
 }
@@ -195,7 +195,7 @@ void InventoryController::refreshItemPanel() {
 void InventoryController::refreshImaginationMeter() {
     InventoryLevel* level = levelManager.get();
     InventoryDisplay* shown = level ? level->inventoryDisplay() : nullptr;
-    if (shown) shown->showImagination(collectedResources.countResource(imaginationResource), level->imaginationMax());
+    if (shown) shown->showImagination(collectedResources.countResource(imaginationResource), level->meterMax());
 }
 
 std::int32_t InventoryController::inventoryCount(const ResourceType* type) const { return inventory().countResource(type); }

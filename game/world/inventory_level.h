@@ -14,9 +14,9 @@ public:
     virtual ~InventoryLevel() = default;
 
     // The most imagination the level holds, for the meter.
-    virtual std::int32_t imaginationMax() const = 0;
+    virtual std::int32_t meterMax() const = 0;
     // The manager's progress store; nullptr when it has none.
-    virtual const GameState* gameState() const = 0;
+    virtual const GameState* progressStore() const = 0;
     // The heads-up display; nullptr while the level shows none.
     virtual InventoryDisplay* inventoryDisplay() = 0;
 };

@@ -58,8 +58,8 @@ struct FakeLevelManager : engine::Component, game::InventoryLevel, game::PlayerL
     RecordingDisplay display;
     bool showsDisplay = true;
     game::PlayerInventory* controller = nullptr;
-    std::int32_t imaginationMax() const override { return 100; }
-    const game::GameState* gameState() const override { return store; }
+    std::int32_t meterMax() const override { return 100; }
+    const game::GameState* progressStore() const override { return store; }
     game::InventoryDisplay* inventoryDisplay() override { return showsDisplay ? &display : nullptr; }
     std::string levelName() const override { return "Forest"; }
     std::optional<engine::Vector3> currentCheckpointPosition() const override { return std::nullopt; }
