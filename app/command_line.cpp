@@ -42,12 +42,19 @@ const char* usage() {
            "                  log error and warning counts, the boy's state and the enemies'\n"
            "  --audio         (headless) play sound on the device instead of silently\n"
            "  --content DIR   the content folder (default: found next to the build, see README)\n"
-           "  --data-dir DIR  keep the save file, preferences and analytics in DIR\n"
+           "  --data-dir DIR  keep the save file, preferences and analytics in DIR (default: the\n"
+           "                  player's data folder; headless, --input, --record and --monkey runs\n"
+           "                  play a new game in a scratch folder removed at the end)\n"
            "  --scene NAME    start in content/scenes/NAME.json (default \"Platformer Level\")\n"
            "  --size WxH      the window's size, or the screenshot's (default 1280x720, at most 8192)\n"
            "  --screenshot OUT.png  (headless) draw the last frame offscreen and write it as a PNG\n"
            "  check-content   read every asset, template and scene under DIR (default: the one the game uses),\n"
            "                  print every error found, and fail when there is one\n";
+}
+
+bool playsANewGame(const CommandLine& options) {
+    if (options.dataDir) return false;
+    return options.headless || options.inputScript || options.record || options.monkeySeconds;
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {

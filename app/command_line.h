@@ -46,4 +46,8 @@ inline constexpr double kMaximumMonkeySeconds = 86400;
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
 const char* usage();
 
+// Whether the run plays a new game of its own rather than the player's progress: headless,
+// scripted, recorded and random-player runs do, unless --data-dir names a folder.
+bool playsANewGame(const CommandLine& options);
+
 }  // namespace app

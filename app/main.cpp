@@ -15,6 +15,7 @@
 #include "app/output_folder.h"
 #include "app/run_report.h"
 #include "app/save_tool.h"
+#include "app/scratch_folder.h"
 #include "app/session_input.h"
 #include "app/state_digest.h"
 #include "engine/assets/asset_database.h"
@@ -96,7 +97,16 @@ int run(const app::CommandLine& options) {
         return 2;
     }
     app::LogCounter logCounter;
-    engine::DataFolder dataFolder = engine::resolveDataFolder(options.dataDir);
+    // Headless, scripted, recorded and random-player runs play a new game in a scratch folder
+    // (unless --data-dir names one): they never read or change the player's progress, and a
+    // replay starts from the same new game its recording did.
+    std::optional<app::ScratchFolder> scratch;
+    std::optional<std::string> dataDir = options.dataDir;
+    if (!dataDir && app::playsANewGame(options)) {
+        scratch.emplace();
+        if (!scratch->path().empty()) dataDir = scratch->path().string();
+    }
+    engine::DataFolder dataFolder = engine::resolveDataFolder(dataDir);
     if (!dataFolder.ok()) engine::log::warning("Data folder unavailable: " + dataFolder.error);
     const std::unique_ptr<app::Services> services = app::buildServices(app::serviceOptionsFor(options, dataFolder.path));
     engine::Engine& engine = services->engine();

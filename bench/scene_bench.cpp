@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/content_folder.h"
+#include "app/scratch_folder.h"
 #include "app/wiring/services.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/scene_manager.h"
@@ -20,19 +21,21 @@ namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 
-// The app's wiring with silent sound and no input.
+// The app's wiring with silent sound and no input, playing a new game in a scratch folder.
 struct DemoLevel {
     std::string content = app::findContentFolder({});
+    app::ScratchFolder data;
     engine::log::Capture quiet{true};
-    std::unique_ptr<app::Services> services = app::buildServices(options(content));
+    std::unique_ptr<app::Services> services = app::buildServices(options(content, data.path()));
     engine::Engine& engine = services->engine();
     std::unique_ptr<engine::AssetDatabase> database =
         std::make_unique<engine::AssetDatabase>(content, services->types());
     std::unique_ptr<engine::SceneManager> scenes;
 
-    static app::ServiceOptions options(const std::string& content) {
+    static app::ServiceOptions options(const std::string& content, const std::filesystem::path& dataFolder) {
         app::ServiceOptions wiring;
         wiring.contentFolder = content;
+        wiring.dataFolder = dataFolder;
         wiring.audio = app::ServiceOptions::Audio::Silent;
         wiring.analytics = app::ServiceOptions::Analytics::Off;
         return wiring;

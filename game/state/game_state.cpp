@@ -60,6 +60,8 @@ GameState::GameState() = default;
 GameState::~GameState() = default;
 
 std::optional<std::filesystem::path> GameState::setDataFolder(std::optional<std::filesystem::path> folder) {
+    // A record read from one folder is never written into another: a new folder reads its own file.
+    if (folder != shared().dataFolder) dropCurrentSaveData();
     return std::exchange(shared().dataFolder, std::move(folder));
 }
 

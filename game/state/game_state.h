@@ -80,7 +80,8 @@ public:
 
     // The folder the save file lives in, for the whole process, set by the services object (the
     // command line's data folder; a temporary folder in tests). Reading or writing the save file
-    // while none is set stops the program naming "save data folder". Answers the folder before.
+    // while none is set stops the program naming "save data folder". Answers the folder before. A
+    // different folder drops the shared record, so the next question reads that folder's file.
     static std::optional<std::filesystem::path> setDataFolder(std::optional<std::filesystem::path> folder);
     static std::filesystem::path dataFolder();
     // Whether the shared record has been read (or set) in this run.

@@ -6,6 +6,12 @@ namespace scenario_test {
 
 std::filesystem::path contentFolder() { return testing_support::sourceContentFolder(); }
 
+testing_support::TestWorld::Options ContentWorld::options(const platform_test::TempFolder& data) {
+    testing_support::TestWorld::Options options = testing_support::TestWorld::withContent();
+    options.dataFolder = data.path();
+    return options;
+}
+
 ContentWorld::ContentWorld() {
     // The screen the scripted touches are given in, for the input and for camera rays alike.
     engine::Screen::setSize(1920, 1080);

@@ -9,6 +9,7 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/scene.h"
+#include "tests/engine/platform/temp_folder.h"
 #include "tests/support/test_world.h"
 
 namespace scenario_test {
@@ -17,13 +18,16 @@ namespace scenario_test {
 std::filesystem::path contentFolder();
 
 
-// A test world with physics, holding the real content and one scene of it.
+// A test world with physics, holding the real content and one scene of it, and a fresh data
+// folder for its save file: every ContentWorld starts from a new game.
 class ContentWorld {
 public:
     ContentWorld();
     ~ContentWorld();
 
     testing_support::TestWorld& world() { return world_; }
+    // Where the save file and preferences live.
+    const std::filesystem::path& dataFolder() const { return data_.path(); }
     engine::SceneManager& scenes() { return *scenes_; }
 
     // Loads the scene and steps the one frame in which it replaces the running one; answers
@@ -33,7 +37,10 @@ public:
     engine::GameObject* find(const std::string& name) { return world_.scene().find(name, true); }
 
 private:
-    testing_support::TestWorld world_{testing_support::TestWorld::withContent()};
+    static testing_support::TestWorld::Options options(const platform_test::TempFolder& data);
+
+    platform_test::TempFolder data_;
+    testing_support::TestWorld world_{options(data_)};
     std::unique_ptr<engine::AssetDatabase> database_;
     std::unique_ptr<engine::SceneManager> scenes_;
 };
