@@ -123,8 +123,8 @@ int run(const app::CommandLine& options) {
         return 2;
     }
     if (engine.scene().roots().empty()) engine::log::warning("Scene '" + sceneName + "' is empty: it has no objects yet");
-    app::EnemyTally enemyTally;
-    enemyTally.observe(engine.scene());
+    app::RunTally tally;
+    tally.observe(engine.scene());
 
     // Headless runs without a picture need no window, SDL or GL at all.
     std::optional<Display> display;
@@ -155,7 +155,7 @@ int run(const app::CommandLine& options) {
             if (display && frames == frameCount - 1) display->renderer->captureNextFrame(options.width, options.height);
             engine.runFrame(session->beginFrame(frames, kHeadlessFrameTime));
             logCounter.tally();
-            enemyTally.observe(engine.scene());
+            tally.observe(engine.scene());
         }
         if (display) {
             const engine::RgbaImage picture = frameCount > 0 ? display->renderer->capturedImage()
@@ -176,7 +176,7 @@ int run(const app::CommandLine& options) {
             const auto now = Clock::now();
             engine.runFrame(session->beginFrame(frames, std::chrono::duration<float>(now - last).count()));
             logCounter.tally();
-            enemyTally.observe(engine.scene());
+            tally.observe(engine.scene());
             last = now;
             ++frames;
             std::this_thread::sleep_until(now + kFramePeriod);
@@ -192,7 +192,7 @@ int run(const app::CommandLine& options) {
         std::fprintf(stderr, "kestrel: the recording was not written: %s\n", writeError.c_str());
         status = 1;
     }
-    if (options.report && !app::writeRunReport(*options.report, app::runReport(engine, frames, logCounter, enemyTally), writeError)) {
+    if (options.report && !app::writeRunReport(*options.report, app::runReport(engine, frames, logCounter, tally), writeError)) {
         std::fprintf(stderr, "kestrel: the report was not written: %s\n", writeError.c_str());
         status = 1;
     }

@@ -10,13 +10,18 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/platform/files.h"
-#include "game/enemies/enemy.h"
+#include "game/enemies/arena_controller.h"
 #include "game/enemies/enemy_health.h"
 #include "game/physics/damageable.h"
 #include "game/player/boy.h"
 #include "game/player/player_state.h"
 #include "game/player/player_three_step_attack.h"
 #include "game/player/super_power.h"
+#include "game/state/game_state.h"
+#include "game/state/game_state_player.h"
+#include "game/state/resource_list.h"
+#include "game/state/resource_type.h"
+#include "game/world/inventory_controller.h"
 
 namespace app {
 namespace {
@@ -53,14 +58,6 @@ Json combatSection(const engine::Scene& scene) {
     return combat;
 }
 
-// The enemy's health: the one its hub names, else the one beside its EnemyHealth.
-game::Damageable* enemyHealth(const game::EnemyHealth& health) {
-    if (const game::Enemy* hub = health.enemy.get()) {
-        if (game::Damageable* named = hub->damagable.get()) return named;
-    }
-    return health.gameObject().getComponent<game::Damageable>();
-}
-
 Json enemiesSection(const engine::Scene& scene, const EnemyTally& tally) {
     Json enemies;
     int alive = 0;
@@ -76,52 +73,56 @@ Json enemiesSection(const engine::Scene& scene, const EnemyTally& tally) {
     return enemies;
 }
 
+// {resource id: count} in the list's order; a kind listed twice keeps its first count (the one
+// lookups find), and an element without a kind, which the save file cannot store either, is left out.
+Json resourceCounts(const game::ResourceList& list) {
+    Json counts = Json::object();
+    for (const game::ResourceAndCount& element : list.elements) {
+        if (!element.type || counts.contains(element.type->id)) continue;
+        counts[element.type->id] = element.count;
+    }
+    return counts;
+}
+
+Json inventorySection(const engine::Scene& scene) {
+    Json inventory;
+    const game::InventoryController* controller = scene.findObjectOfType<game::InventoryController>(true);
+    inventory["found"] = controller != nullptr;
+    if (!controller) return inventory;
+    inventory["collected"] = resourceCounts(controller->collectedResources);
+    game::GameState* store = controller->getGameState();
+    inventory["stash"] = store ? resourceCounts(store->player().stash()) : Json::object();
+    inventory["imaginationTotal"] = controller->totalImaginationCollected;
+    return inventory;
+}
+
+// An arena is over once its last wave has been started and cleared (a reward may still be shown).
+Json arenaEntry(const game::ArenaController& arena) {
+    const int32_t waves = static_cast<int32_t>(arena.waves.size());
+    const int32_t rewards = static_cast<int32_t>(arena.rewards.size());
+    Json entry;
+    entry["name"] = arena.gameObject().name();
+    entry["wavesStarted"] = std::clamp(arena.currentWaveIndex + 1, 0, waves);
+    entry["waves"] = waves;
+    entry["rewardsGiven"] = std::clamp(arena.currentRewardIndex, 0, rewards);
+    entry["finished"] = arena.currentWaveIndex >= 0 && arena.currentWaveIndex + 1 >= waves && !arena.waveUnderWay();
+    return entry;
+}
+
+Json groupsSection(const engine::Scene& scene, const GroupTally& tally) {
+    Json groups;
+    groups["groups"] = tally.seen();
+    groups["woken"] = tally.woken();
+    groups["won"] = tally.won();
+    Json arenas = Json::array();
+    for (const game::ArenaController* arena : scene.findObjectsOfType<game::ArenaController>(true)) {
+        arenas.push_back(arenaEntry(*arena));
+    }
+    groups["arenas"] = std::move(arenas);
+    return groups;
+}
+
 }  // namespace
-
-EnemyTally::~EnemyTally() {
-    for (const engine::Ref<game::Damageable>& enemy : enemies_) {
-        if (game::Damageable* health = enemy.get()) health->removeCallback(this);
-    }
-    if (game::Damageable* health = boy_.get()) health->removeCallback(this);
-}
-
-void EnemyTally::follow(game::Damageable* health, bool isBoy) {
-    if (!health) return;
-    if (isBoy) {
-        if (boy_ == health) return;
-        if (game::Damageable* previous = boy_.get()) previous->removeCallback(this);
-        boy_ = health;
-    } else {
-        if (std::find(enemies_.begin(), enemies_.end(), health) != enemies_.end()) return;
-        enemies_.emplace_back(health);
-    }
-    health->registerCallback(this);
-}
-
-void EnemyTally::observe(const engine::Scene& scene) {
-    std::erase_if(enemies_, [](const engine::Ref<game::Damageable>& enemy) { return !enemy; });
-    for (const game::EnemyHealth* health : scene.findObjectsOfType<game::EnemyHealth>(true)) {
-        if (!health->isDead()) follow(enemyHealth(*health), false);
-    }
-    if (const game::Boy* boy = scene.findObjectOfType<game::Boy>(true)) follow(boy->health.get(), true);
-    if (const game::Damageable* health = boy_.get()) boyHealthBefore_ = health->health();
-}
-
-void EnemyTally::onDamage(game::Damageable& damageable, float amount, const game::Pushback&,
-                          std::span<const game::Damageable::Effect>) {
-    if (boy_ != &damageable) return;
-    damageToBoy_ += amount;
-    boyHealthBefore_ = damageable.health();
-}
-
-void EnemyTally::onDeath(game::Damageable& damageable) {
-    if (boy_ != &damageable) {
-        ++killed_;
-        return;
-    }
-    damageToBoy_ += std::max(boyHealthBefore_, 0.0f);
-    boyHealthBefore_ = 0;
-}
 
 void LogCounter::tally() {
     for (const engine::LogMessage& message : capture_.messages()) {
@@ -142,7 +143,7 @@ size_t countObjects(const engine::Scene& scene) {
     return count;
 }
 
-std::string runReport(engine::Engine& engine, int frames, LogCounter& log, const EnemyTally& enemies) {
+std::string runReport(engine::Engine& engine, int frames, LogCounter& log, const RunTally& tally) {
     const engine::Scene& scene = engine.scene();
     Json report;
     Json& run = report["run"];
@@ -166,7 +167,9 @@ std::string runReport(engine::Engine& engine, int frames, LogCounter& log, const
     report["log"]["warnings"] = log.warnings();
     report["boy"] = boySection(scene);
     report["combat"] = combatSection(scene);
-    report["enemies"] = enemiesSection(scene, enemies);
+    report["enemies"] = enemiesSection(scene, tally.enemies);
+    report["inventory"] = inventorySection(scene);
+    report["groups"] = groupsSection(scene, tally.groups);
     return report.dump(2) + "\n";
 }
 

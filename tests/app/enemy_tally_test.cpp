@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/enemy_tally.h"
 #include "app/run_report.h"
 #include "engine/core/game_object.h"
 #include "game/enemies/enemy_health.h"
@@ -41,7 +42,7 @@ struct TallyWorld {
         object->addComponent<game::EnemyHealth>();
         return health;
     }
-    nlohmann::json enemies(const app::EnemyTally& tally) {
+    nlohmann::json enemies(const app::RunTally& tally) {
         return nlohmann::json::parse(app::runReport(world.engine(), 0, log, tally)).at("enemies");
     }
 };
@@ -53,7 +54,7 @@ TEST(EnemyTally, CountsKillsOnceAndOnlyDeathsAndEveryBlowTheBoyTakes) {
     game::Damageable* b = w.makeEnemy("B");
     game::Damageable* c = w.makeEnemy("C");
     w.world.step();
-    app::EnemyTally tally;
+    app::RunTally tally;
     tally.observe(w.world.scene());
 
     a->takeDamage(500, game::Pushback::zero());

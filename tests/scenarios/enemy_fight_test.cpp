@@ -58,7 +58,7 @@ Fight play(engine::InputSource* source, const std::vector<float>& steps) {
     Fight fight;
     ContentWorld content;
     app::LogCounter log;
-    app::EnemyTally tally;
+    app::RunTally tally;
     const char* grunts[] = {"Grunt 1", "Grunt 2"};
     auto beforeFrame = [&](int frame) {
         tally.observe(content.world().scene());

@@ -19,7 +19,7 @@ SessionResult playDemoLevel(ContentWorld& content, engine::InputSource* source, 
                             const std::function<void(int)>& beforeFrame) {
     game::GameState::dropCurrentSaveData();
     app::LogCounter log;
-    app::EnemyTally enemies;
+    app::RunTally tally;
     engine::InputRecorder recorder(source);
     content.world().input().setSource(&recorder);
     content.scenes().loadScene("Platformer Level");
@@ -28,7 +28,7 @@ SessionResult playDemoLevel(ContentWorld& content, engine::InputSource* source, 
         if (beforeFrame) beforeFrame(static_cast<int>(i));
         recorder.beginFrame(steps[i]);
         content.world().engine().runFrame(steps[i]);
-        enemies.observe(content.world().scene());
+        tally.observe(content.world().scene());
         if (i == 0) {
             if (engine::GameObject* boy = content.find("Boy")) result.boyStart = boy->transform().position();
         }
@@ -37,7 +37,7 @@ SessionResult playDemoLevel(ContentWorld& content, engine::InputSource* source, 
     result.digest = app::digestState(content.world().scene());
     result.recording = recorder.json();
     result.frames = static_cast<int>(steps.size());
-    result.report = app::runReport(content.world().engine(), result.frames, log, enemies);
+    result.report = app::runReport(content.world().engine(), result.frames, log, tally);
     content.world().input().setSource(nullptr);
     return result;
 }
