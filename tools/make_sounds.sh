@@ -14,6 +14,7 @@
 # The two music loops share one tempo (120 beats a minute, four bars of 4/4 = exactly 8 s) and
 # one chord sequence (Am F C G), so the combat layer can run under the calm loop in step with it
 # and be faded in and out. Loops are cut to an exact sample count so they wrap without a gap.
+# The victory fanfare keeps that tempo in the relative major and is played once, not looped.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -143,6 +144,86 @@ mix combat_mix.wav drums.wav bass.wav
 exact combat_mix.wav "$loop" combat.wav
 sox -V1 combat.wav combat_norm.wav norm -4
 ogg combat_norm.wav music_combat
+
+# ---------------------------------------------------------------------------------------------
+# Victory: a fanfare played once, in C major (the calm loop's relative major) at the same tempo.
+# Four bars C | F | G | F G, then a held C chord that rings out; 10 s in all.
+
+win_chords=("C4 E4 G4" "F3 A3 C4" "G3 B3 D4" "F3 A3 C4" "G3 B3 D4")
+win_chord_lens=(8 8 8 4 4)    # eighths per chord
+win_arps=("C5 E5 G5 E5 C5 E5 G5 C6" "F4 A4 C5 A4 F4 A4 C5 F5" "G4 B4 D5 B4 G4 B4 D5 G5" "F4 A4 C5 F5" "G4 B4 D5 G5")
+win_basses=(C2 F1 G1 F1 G1)
+# The tune, note:eighths.
+win_tune="G4:1 G4:1 C5:2 E5:2 G5:2  A5:3 G5:1 F5:2 A5:2  G5:2 F5:1 E5:1 D5:2 B4:2  A5:2 F5:2 D5:2 B4:1 D5:1"
+win_end=2     # seconds of the closing chord (every clip stays within 10 s)
+win_len=10
+
+secs() { awk "BEGIN { print $1 * $eighth }"; }
+
+# Lead: a brassy sawtooth and square pair per note, a soft attack so repeated notes are heard.
+lead=()
+n=0
+for tok in $win_tune; do
+    d=$(secs "${tok#*:}")
+    mono "lead$n.wav" synth "$d" sawtooth "${tok%:*}" square "${tok%:*}" remix - \
+        vol 0.4 lowpass 2400 fade q 0.015 "$d" 0.06
+    lead+=("lead$n.wav")
+    n=$((n + 1))
+done
+mono lead_end.wav synth "$win_end" sawtooth C6 square C6 remix - \
+    vol 0.4 lowpass 2400 fade q 0.015 "$win_end" 1.5
+sox -V1 "${lead[@]}" lead_end.wav lead.wav
+
+# Pads, arpeggio and bass under each chord, as in the calm and combat loops.
+wpads=(); warp=(); wbass=()
+n=0
+for i in 0 1 2 3 4; do
+    d=$(secs "${win_chord_lens[$i]}")
+    read -r a b c <<<"${win_chords[$i]}"
+    mono "wpad$i.wav" synth "$d" triangle "$a" triangle "$b" triangle "$c" remix - \
+        vol 0.18 lowpass 2000 fade h 0.1 "$d" 0.2
+    wpads+=("wpad$i.wav")
+    for note in ${win_arps[$i]}; do
+        pluck "warp$n.wav" synth "$eighth" pluck "$note" fade q 0.002 "$eighth" 0.1 vol 0.2
+        warp+=("warp$n.wav")
+        n=$((n + 1))
+    done
+    # Bass in quarter notes.
+    gen "wbass$i.wav" synth 0.5 sawtooth "${win_basses[$i]}" vol 0.2 lowpass 500 fade q 0.004 0.5 0.15
+    for _ in $(seq $((win_chord_lens[i] / 2))); do wbass+=("wbass$i.wav"); done
+done
+mono wpad_end.wav synth "$win_end" triangle C4 triangle E4 triangle G4 triangle C5 remix - \
+    vol 0.18 lowpass 2000 fade h 0.05 "$win_end" 1.6
+# The closing chord is strummed: three plucks, each 30 ms after the one before.
+strum=()
+k=0
+for note in C5 E5 G5; do
+    pluck "strum$k.wav" synth "$win_end" pluck "$note" fade q 0.002 "$win_end" 1.6 vol 0.2
+    sox -V1 "strum$k.wav" "strum_late$k.wav" pad "$(awk "BEGIN { print $k * 0.03 }")" \
+        trim 0 "$win_end"
+    strum+=("strum_late$k.wav")
+    k=$((k + 1))
+done
+mix warp_end.wav "${strum[@]}"
+gen wbass_end.wav synth "$win_end" sawtooth C2 vol 0.2 lowpass 500 fade q 0.004 "$win_end" 1.6
+sox -V1 "${wpads[@]}" wpad_end.wav wpads.wav
+sox -V1 "${warp[@]}" warp_end.wav warp.wav
+sox -V1 "${wbass[@]}" wbass_end.wav wbass.wav
+
+# Drums: a march beat for three bars, a snare roll through the fourth bar's second half, then a
+# kick and a long cymbal wash on the closing chord.
+sox -V1 snare.wav roll16.wav trim 0 0.125 fade q 0.001 0.125 0.1
+march_bar=(kick.wav hat_slot.wav snare.wav hat_slot.wav kick.wav hat_slot.wav snare.wav hat_slot.wav)
+roll_bar=(kick.wav hat_slot.wav snare.wav hat_slot.wav roll16.wav roll16.wav roll16.wav roll16.wav
+    roll16.wav roll16.wav roll16.wav roll16.wav)
+gen cymbal.wav synth "$win_end" whitenoise vol 0.12 highpass 5000 fade q 0.002 "$win_end" 1.9
+mix wdrum_end.wav kick.wav cymbal.wav
+sox -V1 "${march_bar[@]}" "${march_bar[@]}" "${march_bar[@]}" "${roll_bar[@]}" wdrum_end.wav wdrums.wav vol 0.5
+
+mix win_mix.wav lead.wav wpads.wav warp.wav wbass.wav wdrums.wav
+exact win_mix.wav "$win_len" win.wav
+sox -V1 win.wav win_norm.wav norm -4
+ogg win_norm.wav music_win
 
 # ---------------------------------------------------------------------------------------------
 # Ambience: a wind loop. Its last second is cross-faded into its first so it wraps smoothly.
