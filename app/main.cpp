@@ -15,7 +15,6 @@
 #include "app/output_folder.h"
 #include "app/run_report.h"
 #include "app/save_tool.h"
-#include "app/scratch_folder.h"
 #include "app/session_input.h"
 #include "app/state_digest.h"
 #include "engine/assets/asset_database.h"
@@ -29,6 +28,7 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/scratch_folder.h"
 #include "engine/render/screen.h"
 
 namespace {
@@ -100,7 +100,7 @@ int run(const app::CommandLine& options) {
     // Headless, scripted, recorded and random-player runs play a new game in a scratch folder
     // (unless --data-dir names one): they never read or change the player's progress, and a
     // replay starts from the same new game its recording did.
-    std::optional<app::ScratchFolder> scratch;
+    std::optional<engine::ScratchFolder> scratch;
     std::optional<std::string> dataDir = options.dataDir;
     if (!dataDir && app::playsANewGame(options)) {
         scratch.emplace();

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/content_folder.h"
-#include "app/scratch_folder.h"
 #include "app/wiring/services.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/scene_manager.h"
@@ -16,6 +15,7 @@
 #include "engine/backends/sdl_gl/gl_window.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/scratch_folder.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 // The app's wiring with silent sound and no input, playing a new game in a scratch folder.
 struct DemoLevel {
     std::string content = app::findContentFolder({});
-    app::ScratchFolder data;
+    engine::ScratchFolder data;
     engine::log::Capture quiet{true};
     std::unique_ptr<app::Services> services = app::buildServices(options(content, data.path()));
     engine::Engine& engine = services->engine();

@@ -53,14 +53,28 @@ struct Fight {
     size_t tokensAtTheEnd = 0;
 };
 
-// Plays the level from `source`, striking down each grunt as it takes aggro, and reports.
-Fight play(engine::InputSource* source, const std::vector<float>& steps) {
+// A blow heavy enough to kill, from the boy's side, as his sword would deal it.
+void strikeDown(engine::GameObject& enemy) {
+    const engine::Vector3 at = enemy.transform().position();
+    enemy.getComponent<game::Damageable>()->takeDamage(10000, game::Pushback{at + engine::Vector3(0, 0, -1.5f), 30});
+}
+
+// Plays the level from `source`, striking down each grunt as it takes aggro, and reports. From
+// frame `finishAt` on (when given) the shooter and the brute are struck down too, before the frame
+// is looked at: the camp chases the boy as one, so nobody else would ever give their tokens back.
+Fight play(engine::InputSource* source, const std::vector<float>& steps, int finishAt = -1) {
     Fight fight;
     ContentWorld content;
     app::LogCounter log;
     app::RunTally tally;
     const char* grunts[] = {"Grunt 1", "Grunt 2"};
     auto beforeFrame = [&](int frame) {
+        if (finishAt >= 0 && frame >= finishAt) {
+            for (const char* name : {"Shooter", "Brute"}) {
+                engine::GameObject* enemy = content.find(name);
+                if (enemy && enemy->alive() && !enemy->getComponent<game::Damageable>()->isDead()) strikeDown(*enemy);
+            }
+        }
         tally.observe(content.world().scene());
         if (auto* music = content.world().scene().findObjectOfType<game::MusicController>()) {
             fight.combatMusic.push_back(music->inCombat);
@@ -74,8 +88,7 @@ Fight play(engine::InputSource* source, const std::vector<float>& steps) {
             auto* aggro = grunt->getComponent<game::EnemyAggro>();
             auto* health = grunt->getComponent<game::Damageable>();
             if (!aggro || !health || aggro->getPlayerAggroToken() == 0 || health->isDead()) continue;
-            const engine::Vector3 at = grunt->transform().position();
-            health->takeDamage(10000, game::Pushback{at + engine::Vector3(0, 0, -1.5f), 30});
+            strikeDown(*grunt);
             fight.killFrames.push_back(frame);
             if (fight.killFrames.size() == 2) {
                 if (engine::GameObject* boy = content.find("Boy")) {
@@ -133,10 +146,11 @@ TEST(EnemyFight, TheBoyKillsTwoGruntsAndIsHurtByAThirdEnemyAsTheReportTellsAndTh
 
 // The combat layer of the music follows the tokens: a grunt struck down as it takes aggro gives its
 // token back before the music hears of it; the third enemy's token brings the layer in the frame
-// after, and it stays until the frame after the last token is given back.
+// after, and it stays until the frame after the last token is given back (the last two, 15 s in,
+// struck down by the test).
 TEST(EnemyFight, TheCombatMusicComesInWithTheFirstTokenAndLeavesWithTheLast) {
     engine::ScriptedInput script = walkIntoTheField();
-    const Fight fight = play(&script, std::vector<float>(kFrames, kStep));
+    const Fight fight = play(&script, std::vector<float>(kFrames, kStep), 900);
     ASSERT_EQ(fight.killFrames.size(), 2u);
     const std::vector<size_t>& tokens = fight.tokens;
     const std::vector<bool>& music = fight.combatMusic;

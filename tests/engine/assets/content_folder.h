@@ -3,14 +3,13 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/scratch_folder.h"
+
 namespace content_test {
 
 class ContentFolder {
 public:
     ContentFolder();
-    ~ContentFolder();
-    ContentFolder(const ContentFolder&) = delete;
-    ContentFolder& operator=(const ContentFolder&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
     // Writes `text` to `relative` ("scenes/Hub.json"), making folders as needed.
@@ -19,6 +18,7 @@ public:
     std::string file(const std::string& relative) const { return (root_ / relative).generic_string(); }
 
 private:
+    engine::ScratchFolder folder_;
     std::filesystem::path root_;
 };
 

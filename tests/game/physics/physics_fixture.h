@@ -14,6 +14,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/platform/scratch_folder.h"
 #include "game/physics/layer_probe.h"
 #include "tests/support/test_world.h"
 
@@ -95,19 +96,6 @@ protected:
     engine::PhysicsWorld physics{world.engine()};
 };
 
-// A folder of the test's own under the system's temporary folder, removed afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    void write(const std::string& relative, const std::string& text) const;
-
-private:
-    std::filesystem::path path_;
-};
+using TemporaryFolder = engine::ScratchFolder;
 
 }  // namespace physics_tests
