@@ -378,6 +378,7 @@ void PhysicsWorld::Impl::rehomeColliders(GameObject& top) {
 void PhysicsWorld::Impl::rebuildBody(BodyRecord& body) {
     btRigidBody& rigid = *body.body;
     removeObject(body, rigid);
+    body.syncedAt = 0;  // the next sync looks at all of it again
     const Rigidbody& rb = *body.rigidbody;
     std::erase(body.children, nullptr);
     for (size_t i = 0; i < body.children.size(); ++i) body.children[i]->childIndex = i;

@@ -101,6 +101,9 @@ struct BodyRecord : ObjectRecord {
     Vector3 velocityBeforeStep;
     bool moved = false;        // teleported or told where to go since the last step
     std::optional<Vector3> restingScale;  // its scale, while it rests where it was
+    // Transform::latestChange() when the last sync took everything in; 0 when its parts changed
+    // since. A resting body none of whose transforms changed after it has nothing to take.
+    uint64_t syncedAt = 0;
     size_t index = 0;          // place in Impl::bodies
 };
 
@@ -261,6 +264,7 @@ struct PhysicsWorld::Impl {
     bool buildShape(detail::ColliderRecord& record);
 
     // Fixed step (physics_world_step.cpp).
+    static bool unchangedSince(const detail::BodyRecord& body, uint64_t stamp);
     void syncBody(detail::BodyRecord& body);
     void syncStandalone(detail::ColliderRecord& record);
     void prepareBodies(float deltaTime);
