@@ -67,7 +67,7 @@ void PhysicsWorld::syncTransforms() {
     }
     for (size_t i = 0; i < w.bodies.size(); ++i) w.syncBody(*w.bodies[i]);
     for (size_t i = 0; i < w.colliders.size(); ++i) {
-        if (!w.colliders[i]->body) w.syncStandalone(*w.colliders[i]);
+        if (w.standaloneAt[i]) w.syncStandalone(*w.colliders[i]);
     }
 }
 
@@ -167,6 +167,12 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& body) {
 
 void PhysicsWorld::Impl::syncStandalone(ColliderRecord& record) {
     if (!record.standalone) return;  // nothing to collide with (a mesh without triangles)
+    // Static level geometry mostly: nothing to take while neither it nor anything above it
+    // changed (its layer included).
+    if (record.syncedAt != 0 && !record.collider->transform().changedSince(record.syncedAt)) {
+        record.syncedAt = Transform::latestChange();
+        return;
+    }
     btCollisionObject& object = *record.standalone;
     bool readd = false;
     const int layer = record.collider->layer();
@@ -199,6 +205,7 @@ void PhysicsWorld::Impl::syncStandalone(ColliderRecord& record) {
         removeObject(record, object);
         addObject(record, object);
     }
+    record.syncedAt = Transform::latestChange();
 }
 
 void PhysicsWorld::Impl::prepareBodies(float deltaTime) {

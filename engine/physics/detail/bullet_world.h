@@ -85,6 +85,8 @@ struct ColliderRecord : ObjectRecord {
     Vector3 placedLocalPosition;
     Quaternion placedLocalRotation;
     Vector3 placedLocalScale;
+    // Standalone: Transform::latestChange() when the last sync took its placement; 0 before.
+    uint64_t syncedAt = 0;
 };
 
 struct BodyRecord : ObjectRecord {
@@ -226,6 +228,9 @@ struct PhysicsWorld::Impl {
     std::array<uint32_t, kLayerCount> matrix{};  // matrix[a] bit b: layers a and b collide
     bool matrixChanged = false;
     std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
+    // For each of `colliders`: whether it has an object of its own in the Bullet world, so the
+    // sync visits only those without reading every record.
+    std::vector<uint8_t> standaloneAt;
     std::vector<std::unique_ptr<detail::BodyRecord>> bodies;
     // Bodies whose parts changed, rebuilt once before anything reads them (the step, a query):
     // a load that adds thousands of parts to one body builds its compound once.
