@@ -293,31 +293,30 @@ private:
         out_.commit(put32(at, id));
     }
 
-    void text(const NullableString& value) {
-        if (!value) {
-            nullRecord();
-            return;
-        }
+    // Room that a text's record takes at most when it is null, a reference or short and valid.
+    static constexpr std::size_t kShortTextRoom = 6 + 127;
+
+    // Writes the text's record at `at`, which has kShortTextRoom bytes of room, and answers the
+    // cursor past it; a long text, or one to repair, goes on through the sink, and then the
+    // answer is nullptr (the sink holds the position).
+    std::uint8_t* textAt(std::uint8_t* at, const NullableString& value) {
+        if (!value) return put8(at, RecordType::ObjectNull);
         const LookUp found = lookUpText(*value);
-        if (!found.isNew) {
-            memberReference(found.id);
-            return;
-        }
+        if (!found.isNew) return put32(put8(at, RecordType::MemberReference), found.id);
+        at = put32(put8(at, RecordType::BinaryObjectString), found.id);
         const std::size_t size = value->size();
-        if (size < 128 && utf8::isValid(*value)) {
-            // The common case, a short valid text: the whole record in one go.
-            std::uint8_t* at = out_.room(6 + size);
-            at = put8(at, RecordType::BinaryObjectString);
-            at = put32(at, found.id);
+        if (size < 128 && utf8::isValid(*value)) {  // the common case: the whole record in one go
             at = put8(at, static_cast<std::uint8_t>(size));
             std::memcpy(at, value->data(), size);
-            out_.commit(at + size);
-            return;
+            return at + size;
         }
-        std::uint8_t* at = out_.room(5);
-        at = put8(at, RecordType::BinaryObjectString);
-        out_.commit(put32(at, found.id));
+        out_.commit(at);
         putText(out_, *value);
+        return nullptr;
+    }
+
+    void text(const NullableString& value) {
+        if (std::uint8_t* at = textAt(out_.room(kShortTextRoom), value)) out_.commit(at);
     }
 
     void reference(Kind kind, const void* data, bool sharedEmpty = false) {
@@ -410,14 +409,29 @@ private:
     // An inline value-type record: negated id, no look-up.
     void valueRecord(Class kind) { classHeader(kind, -(nextId_++)); }
 
+    // An inline record and its first member, a text; once the class's metadata is out, the head
+    // and the text go as one piece.
+    void valueRecordAndText(Class kind, const NullableString& first) {
+        const std::int32_t metadataId = metadataIds_[kind];
+        if (metadataId == 0) {
+            valueRecord(kind);
+            text(first);
+            return;
+        }
+        std::uint8_t* at = out_.room(9 + kShortTextRoom);
+        at = put8(at, RecordType::ClassWithId);
+        at = put32(at, -(nextId_++));
+        at = put32(at, metadataId);
+        if ((at = textAt(at, first))) out_.commit(at);
+    }
+
     void writePending(const Pending& p) {
         switch (p.kind) {
             case Kind::Resources: {
                 const auto& values = *static_cast<const std::vector<SaveData::ResourceIDAndCount>*>(p.data);
                 recordArrayHeader(save_layout::Resource, p.id, values.size());
                 for (const auto& v : values) {
-                    valueRecord(save_layout::Resource);
-                    text(v.resourceID);
+                    valueRecordAndText(save_layout::Resource, v.resourceID);
                     int32(v.count);
                 }
                 return;
@@ -428,8 +442,7 @@ private:
                 const auto& values = *static_cast<const std::vector<SaveData::LevelData>*>(p.data);
                 recordArrayHeader(save_layout::Level, p.id, values.size());
                 for (const auto& v : values) {
-                    valueRecord(save_layout::Level);
-                    text(v.levelId);
+                    valueRecordAndText(save_layout::Level, v.levelId);
                     int32(v.highscore);
                     if (v.secretsFound) {
                         reference(Kind::Int32List, &*v.secretsFound);
@@ -444,8 +457,7 @@ private:
                 const auto& values = *static_cast<const std::vector<SaveData::WeaponIDAndUpgrade>*>(p.data);
                 recordArrayHeader(save_layout::Upgrade, p.id, values.size());
                 for (const auto& v : values) {
-                    valueRecord(save_layout::Upgrade);
-                    text(v.weaponID);
+                    valueRecordAndText(save_layout::Upgrade, v.weaponID);
                     int32(v.upgradeLevel);
                 }
                 return;
@@ -454,8 +466,7 @@ private:
                 const auto& values = *static_cast<const std::vector<SaveData::locationID>*>(p.data);
                 recordArrayHeader(save_layout::Location, p.id, values.size());
                 for (const auto& v : values) {
-                    valueRecord(save_layout::Location);
-                    text(v.ID);
+                    valueRecordAndText(save_layout::Location, v.ID);
                 }
                 return;
             }
@@ -471,8 +482,7 @@ private:
                 const auto& values = *static_cast<const std::vector<SaveData::KeyValue>*>(p.data);
                 recordArrayHeader(save_layout::KeyValue, p.id, values.size());
                 for (const auto& v : values) {
-                    valueRecord(save_layout::KeyValue);
-                    text(v.key);
+                    valueRecordAndText(save_layout::KeyValue, v.key);
                     text(v.value);
                 }
                 return;
