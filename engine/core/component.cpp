@@ -12,7 +12,6 @@ Component::~Component() {
     if (listIndex_[0] >= 0 || listIndex_[1] >= 0 || listIndex_[2] >= 0) engine.componentFreed(*this);
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 
 void Component::setEnabled(bool enabled) {

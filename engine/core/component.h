@@ -81,6 +81,8 @@ private:
 
 #include "engine/core/game_object.h"
 
+inline engine::Transform& engine::Component::transform() const { return gameObject_->transform(); }
+
 template <typename T>
 T* engine::Component::getComponent() const {
     return gameObject_->getComponent<T>();

@@ -15,7 +15,12 @@ GameObject::~GameObject() {
 
 Engine& GameObject::engine() const { return scene_->engine(); }
 
-void GameObject::setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::setLayer(int layer) {
+    const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    transform_.touch();  // what it meets changes with its layer
+}
 
 bool GameObject::survivesSceneLoad() const {
     for (const GameObject* o = this; o; o = o->transform_.parent_) {

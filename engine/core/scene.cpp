@@ -26,6 +26,7 @@ GameObject* Scene::createObject(std::string name, Transform* parent) {
         }
         raw->scene_ = parent->owner_->scene_;
         raw->transform_.parent_ = parent->owner_;
+        raw->transform_.touch();  // the parents' subtrees gain it
         raw->activeInHierarchy_ = parent->owner_->activeInHierarchy_;
         parent->children_.push_back(std::move(object));
     } else {

@@ -13,12 +13,29 @@ Transform::~Transform() = default;
 
 Transform* Transform::parent() const { return parent_ ? &parent_->transform_ : nullptr; }
 
+void Transform::touch() {
+    const uint64_t stamp = ++changeClock_;
+    changedAt_ = stamp;
+    for (Transform* t = this;; t = &t->parent_->transform_) {
+        t->subtreeChangedAt_ = stamp;
+        if (!t->parent_) return;
+    }
+}
+
+bool Transform::changedSince(uint64_t stamp) const {
+    for (const Transform* t = this;; t = &t->parent_->transform_) {
+        if (t->changedAt_ > stamp) return true;
+        if (!t->parent_) return false;
+    }
+}
+
 Vector3 Transform::position() const {
     return parent_ ? parent_->transform_.transformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::setPosition(const Vector3& position) {
     localPosition_ = parent_ ? parent_->transform_.inverseTransformPoint(position) : position;
+    touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -27,6 +44,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::setRotation(const Quaternion& rotation) {
     localRotation_ = parent_ ? parent_->transform_.rotation().inverse() * rotation : rotation;
+    touch();
 }
 
 void Transform::setPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -84,6 +102,7 @@ void Transform::rotate(const Vector3& eulerDegrees, bool worldSpace) {
         setRotation(turn * rotation());
     } else {
         localRotation_ = localRotation_ * turn;
+        touch();
     }
 }
 
@@ -154,6 +173,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     Vector3 worldPosition = position();
     Quaternion worldRotation = rotation();
     Vector3 worldScale = lossyScale();
+    touch();  // the old parents' subtrees lose it
 
     auto& oldSiblings = parent_ ? parent_->transform_.children_ : owner_->scene_->roots_;
     auto it = std::find_if(oldSiblings.begin(), oldSiblings.end(), [&](const auto& p) { return p.get() == owner_; });
@@ -161,6 +181,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     oldSiblings.erase(it);
 
     parent_ = newParentObject;
+    touch();
     if (newParentObject) {
         newParentObject->transform_.children_.push_back(std::move(self));
         // The whole subtree now belongs to the parent's scene (it may be the persistent one).
@@ -179,6 +200,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         setRotation(worldRotation);
         Vector3 parentScale = parent_ ? parent_->transform_.lossyScale() : Vector3::one();
         localScale_ = divide(worldScale, parentScale);
+        touch();
     }
     owner_->engine().refreshActiveState(*owner_);
 }

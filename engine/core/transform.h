@@ -1,6 +1,12 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to its parent, and the
 // ordered children it owns. World values are worked out through the parent chain.
+//
+// Every change of a local placement, of the parent or of the object's layer takes the next stamp
+// of one clock shared by all transforms, and marks the object and all above it, so whoever keeps
+// a stamp can tell cheaply whether an object, anything above it or anything below it changed since
+// (changedSince, subtreeChangeStamp). Scene objects belong to the thread that runs the engine.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -15,7 +21,7 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    explicit Transform(GameObject& owner) : owner_(&owner), changedAt_(++changeClock_), subtreeChangedAt_(changedAt_) {}
     ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -24,17 +30,36 @@ public:
 
     // Local placement.
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vector3& position) { localPosition_ = position; }
+    void setLocalPosition(const Vector3& position) {
+        localPosition_ = position;
+        touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quaternion& rotation) { localRotation_ = rotation; }
+    void setLocalRotation(const Quaternion& rotation) {
+        localRotation_ = rotation;
+        touch();
+    }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(const Vector3& scale) { localScale_ = scale; }
+    void setLocalScale(const Vector3& scale) {
+        localScale_ = scale;
+        touch();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(const Vector3& degrees) { localRotation_ = Quaternion::euler(degrees); }
+    void setLocalEulerAngles(const Vector3& degrees) { setLocalRotation(Quaternion::euler(degrees)); }
     void setLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
         localPosition_ = position;
         localRotation_ = rotation;
+        touch();
     }
+
+    // Change stamps. The stamp of this transform's last change (its making counts as one); the
+    // latest change at it or at any descendant (a child joining counts, one destroyed does not);
+    // the latest stamp handed out to any transform; and whether this transform or an ancestor
+    // changed after `stamp`. A stamp taken with latestChange() is "now": later changes are newer.
+    uint64_t changeStamp() const { return changedAt_; }
+    uint64_t subtreeChangeStamp() const { return subtreeChangedAt_; }
+    static uint64_t latestChange() { return changeClock_; }
+    bool changedSince(uint64_t stamp) const;
 
     // World placement.
     Vector3 position() const;
@@ -85,12 +110,19 @@ private:
     friend class Scene;
     friend class Engine;
 
+    // A change here: the next stamp, for this transform and the subtrees of all above it.
+    void touch();
+
+    static inline uint64_t changeClock_ = 0;
+
     GameObject* owner_;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
+    uint64_t changedAt_;
+    uint64_t subtreeChangedAt_;
 };
 
 }  // namespace engine

@@ -125,6 +125,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     w.bodies.clear();
     w.colliders.clear();
+    w.standaloneAt.clear();
 }
 
 PhysicsWorld* PhysicsWorld::current() {
@@ -327,6 +328,8 @@ void PhysicsWorld::Impl::makeStandalone(ColliderRecord& record, BodyRecord* ridd
     object->setFriction(record.collider->friction());
     object->setRestitution(record.collider->bounciness());
     record.standalone = std::move(object);
+    record.syncedAt = 0;
+    standaloneAt[record.index] = 1;
     addObject(record, *record.standalone);
 }
 
@@ -340,6 +343,7 @@ void PhysicsWorld::Impl::unplace(ColliderRecord& record) {
         if (record.standalone) {
             removeObject(record, *record.standalone);
             record.standalone.reset();
+            standaloneAt[record.index] = 0;
         }
         if (record.owner) {
             auto& followers = record.owner->followers;
@@ -378,6 +382,7 @@ void PhysicsWorld::Impl::rehomeColliders(GameObject& top) {
 void PhysicsWorld::Impl::rebuildBody(BodyRecord& body) {
     btRigidBody& rigid = *body.body;
     removeObject(body, rigid);
+    body.syncedAt = 0;  // the next sync looks at all of it again
     const Rigidbody& rb = *body.rigidbody;
     std::erase(body.children, nullptr);
     for (size_t i = 0; i < body.children.size(); ++i) body.children[i]->childIndex = i;
@@ -432,6 +437,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     collider.record_ = record.get();
     collider.world_ = this;
     w.colliders.push_back(std::move(record));
+    w.standaloneAt.push_back(0);
     w.place(placed, w.bodyFor(collider));
 }
 
@@ -446,8 +452,10 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     if (index + 1 != w.colliders.size()) {
         w.colliders[index] = std::move(w.colliders.back());
         w.colliders[index]->index = index;
+        w.standaloneAt[index] = w.standaloneAt.back();
     }
     w.colliders.pop_back();
+    w.standaloneAt.pop_back();
 }
 
 void PhysicsWorld::refreshCollider(Collider& collider) {
@@ -516,6 +524,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
         if (part->standalone) {
             w.removeObject(*part, *part->standalone);
             part->standalone.reset();
+            w.standaloneAt[part->index] = 0;
         }
         part->body = nullptr;
         part->owner = nullptr;

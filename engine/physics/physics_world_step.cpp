@@ -67,23 +67,36 @@ void PhysicsWorld::syncTransforms() {
     }
     for (size_t i = 0; i < w.bodies.size(); ++i) w.syncBody(*w.bodies[i]);
     for (size_t i = 0; i < w.colliders.size(); ++i) {
-        if (!w.colliders[i]->body) w.syncStandalone(*w.colliders[i]);
+        if (w.standaloneAt[i]) w.syncStandalone(*w.colliders[i]);
     }
+}
+
+// Whether nothing a resting body's sync reads has changed since `stamp`: neither its placement
+// (nor any above it), nor the placements and layers of its parts, which are at or below it.
+bool PhysicsWorld::Impl::unchangedSince(const BodyRecord& body, uint64_t stamp) {
+    const Transform& t = body.rigidbody->transform();
+    if (t.subtreeChangeStamp() > stamp) return false;
+    const Transform* parent = t.parent();
+    return !parent || !parent->changedSince(stamp);
 }
 
 void PhysicsWorld::Impl::syncBody(BodyRecord& body) {
     Rigidbody& rb = *body.rigidbody;
     btRigidBody& rigid = *body.body;
     const Transform& t = rb.transform();
-    const Vector3 position = t.position();
-    const Quaternion rotation = t.rotation();
-    if (!position.isFinite() || !rotation.isFinite()) return;  // bad input stays out of Bullet
 
     // A resting body that stayed where it was: its parts' places in it change only when their
     // local placements or its scale do.
     const bool told = rb.pendingPosition_ || rb.pendingRotation_;
-    const bool stayed = body.dynamic && rb.constraints_ == Rigidbody::kFreezeAll && !told &&
-                        position == body.pose.position && rotation == body.pose.rotation;
+    const bool resting = body.dynamic && rb.constraints_ == Rigidbody::kFreezeAll && !told;
+    if (resting && body.restingScale && body.syncedAt != 0 && unchangedSince(body, body.syncedAt)) {
+        body.syncedAt = Transform::latestChange();
+        return;
+    }
+    const Vector3 position = t.position();
+    const Quaternion rotation = t.rotation();
+    if (!position.isFinite() || !rotation.isFinite()) return;  // bad input stays out of Bullet
+    const bool stayed = resting && position == body.pose.position && rotation == body.pose.rotation;
     std::optional<Vector3> restingScale;
     if (stayed) restingScale = t.lossyScale();
     const bool sameScale = restingScale && restingScale == body.restingScale;
@@ -149,10 +162,17 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& body) {
     } else if (childMoved && body.inWorld) {
         world->updateSingleAabb(&rigid);  // Bullet refreshes only the boxes of bodies awake
     }
+    body.syncedAt = Transform::latestChange();
 }
 
 void PhysicsWorld::Impl::syncStandalone(ColliderRecord& record) {
     if (!record.standalone) return;  // nothing to collide with (a mesh without triangles)
+    // Static level geometry mostly: nothing to take while neither it nor anything above it
+    // changed (its layer included).
+    if (record.syncedAt != 0 && !record.collider->transform().changedSince(record.syncedAt)) {
+        record.syncedAt = Transform::latestChange();
+        return;
+    }
     btCollisionObject& object = *record.standalone;
     bool readd = false;
     const int layer = record.collider->layer();
@@ -185,6 +205,7 @@ void PhysicsWorld::Impl::syncStandalone(ColliderRecord& record) {
         removeObject(record, object);
         addObject(record, object);
     }
+    record.syncedAt = Transform::latestChange();
 }
 
 void PhysicsWorld::Impl::prepareBodies(float deltaTime) {

@@ -50,19 +50,14 @@ struct KnownString {
 struct Scratch {
     std::vector<Pending> pending;      // in the order they are written
     std::vector<KnownString> strings;  // in the order of their ids
-    std::vector<std::uint64_t> defined;  // a bit per object id: positive ids, then negative ones
-    std::size_t idsOfASign = 0;
     std::vector<SharedSecrets> sharedSecrets;                     // lists of secrets naming an array read before
     std::vector<std::pair<std::int32_t, std::int32_t>> secretsArrays;  // element arrays of secrets: id, length
 
-    // Every id the writer hands out costs at least five bytes of the message.
-    void reset(std::size_t inputBytes) {
+    void reset() {
         pending.clear();
         strings.clear();
         sharedSecrets.clear();
         secretsArrays.clear();
-        idsOfASign = inputBytes / 4 + 8;
-        defined.assign(2 * ((idsOfASign + 63) / 64), 0);
     }
 };
 
@@ -77,17 +72,13 @@ public:
           save_(save),
           pending_(scratch.pending),
           strings_(scratch.strings),
-          defined_(scratch.defined),
           sharedSecrets_(scratch.sharedSecrets),
           secretsArrays_(scratch.secretsArrays) {
-        scratch.reset(bytes.size());
-        idsOfASign_ = scratch.idsOfASign;
+        scratch.reset();
     }
 
     void run() {
         bytes(save_layout::start());
-        define(1);  // the root
-        define(save_layout::kLibraryId);
         metadataIds_[save_layout::Root] = 1;
         lastObjectId_ = save_layout::kLibraryId;
         root();
@@ -100,6 +91,12 @@ public:
             const auto array = std::find_if(secretsArrays_.begin(), secretsArrays_.end(),
                                             [&](const auto& known) { return known.first == shared.id; });
             if (array == secretsArrays_.end() || array->second != 0 || shared.size != 0) throw OffLayout{};
+        }
+        // Texts and objects (both in the order of their growing ids) never share an id.
+        auto text = strings_.begin();
+        for (const Pending& object : pending_) {
+            while (text != strings_.end() && text->id < object.id) ++text;
+            if (text != strings_.end() && text->id == object.id) throw OffLayout{};
         }
         expect(code(RecordType::MessageEnd));
     }
@@ -177,17 +174,6 @@ private:
         if (amount > budget_) throw OffLayout{};
         budget_ -= amount;
     }
-    // Each object id is defined once (the generic reader refuses a second definition).
-    void define(std::int32_t id) {
-        const std::size_t index = id > 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-std::int64_t{id});
-        if (id == 0 || index >= idsOfASign_) throw OffLayout{};
-        const std::size_t negativeStart = (idsOfASign_ + 63) / 64 * 64;  // the negative ids' first bit
-        const std::size_t bit = id > 0 ? index : negativeStart + index;
-        std::uint64_t& word = defined_[bit / 64];
-        const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
-        if (word & mask) throw OffLayout{};
-        word |= mask;
-    }
 
     // ---- Values ----
 
@@ -198,9 +184,8 @@ private:
                 need(5);  // the id and at least a byte of length
                 const std::int32_t id = takeI32();
                 const std::string_view value = text();
-                // The writer numbers texts in the order it writes them.
-                if (id <= 0 || (!strings_.empty() && id <= strings_.back().id)) throw OffLayout{};
-                define(id);
+                // The writer numbers texts in the order it writes them, after the root and the library.
+                if (id <= (strings_.empty() ? save_layout::kLibraryId : strings_.back().id)) throw OffLayout{};
                 strings_.push_back({id, value});
                 charge(sizeof(std::string) + value.size());
                 out.emplace(value);
@@ -269,8 +254,9 @@ private:
         need(9);  // the shortest head, ClassWithId: record, own id, metadata id
         const std::uint8_t record = takeU8();
         const std::int32_t own = takeI32();
-        if (id ? own != *id : own >= 0) throw OffLayout{};
-        if (!id) define(own);
+        // Value-type records take ids below zero, each lower than the last.
+        if (id ? own != *id : own >= lastValueId_) throw OffLayout{};
+        if (!id) lastValueId_ = own;
         if (record == code(RecordType::ClassWithId)) {
             if (metadataIds_[c] == 0 || takeI32() != metadataIds_[c]) throw OffLayout{};
             return;
@@ -360,8 +346,8 @@ private:
         }
     }
 
+    // Objects come in the order of their ids, which only grow (reference() saw to it).
     void object(const Pending& p) {
-        define(p.id);
         switch (p.target) {
             case Target::Inventory:
             case Target::Stash:
@@ -422,10 +408,9 @@ private:
     SaveData& save_;
     std::vector<Pending>& pending_;
     std::vector<KnownString>& strings_;
-    std::vector<std::uint64_t>& defined_;
-    std::size_t idsOfASign_ = 0;
     std::int32_t metadataIds_[save_layout::ClassCount] = {};
     std::int32_t lastObjectId_ = 0;
+    std::int32_t lastValueId_ = 0;
     std::vector<SharedSecrets>& sharedSecrets_;
     std::vector<std::pair<std::int32_t, std::int32_t>>& secretsArrays_;
     std::size_t budget_ = kMaxDecodedSaveBytes / 2;

@@ -34,19 +34,46 @@ constexpr std::uint32_t littleEndian(std::uint32_t value) {
     }
 }
 
+// Writes through a cursor held in a local: `at = put32(at, value)`.
+std::uint8_t* put8(std::uint8_t* at, std::uint8_t byte) {
+    *at = byte;
+    return at + 1;
+}
+std::uint8_t* put8(std::uint8_t* at, RecordType type) { return put8(at, static_cast<std::uint8_t>(type)); }
+std::uint8_t* put32(std::uint8_t* at, std::int32_t value) {
+    const std::uint32_t bits = littleEndian(static_cast<std::uint32_t>(value));
+    std::memcpy(at, &bits, 4);  // one store, where four byte stores would each reload the cursor
+    return at + 4;
+}
+std::uint8_t* putBytes(std::uint8_t* at, std::span<const std::uint8_t> bytes) {
+    std::memcpy(at, bytes.data(), bytes.size());
+    return at + bytes.size();
+}
+
 // The bytes written so far, in a buffer that doubles as it fills (from the save buffer's 10,000).
+//
+// Writers take room for a whole piece (a record head, a text, an array's values), fill it
+// through a cursor of their own and hand the cursor back: a byte stored through the sink itself
+// may, for all the compiler knows, be the sink's own position, which it would then load again
+// before every next byte.
 class BufferSink {
 public:
     explicit BufferSink(std::size_t capacity) : bytes_(capacity), at_(bytes_.data()), end_(at_ + capacity) {}
 
-    void put(const std::uint8_t* data, std::size_t count) { std::memcpy(grow(count), data, count); }
-    void u8(std::uint8_t byte) { *grow(1) = byte; }
-    void i32(std::int32_t value) {
-        const std::uint32_t bits = littleEndian(static_cast<std::uint32_t>(value));
-        std::memcpy(grow(4), &bits, 4);  // one store, where four byte stores would each reload the sink
+    // Where the next `count` bytes go; the cursor past what was written goes back to commit().
+    std::uint8_t* room(std::size_t count) {
+        if (count > static_cast<std::size_t>(end_ - at_)) [[unlikely]] enlarge(count);
+        return at_;
     }
-    // The next `count` bytes, to be filled in.
-    std::uint8_t* claim(std::size_t count) { return grow(count); }
+    void commit(std::uint8_t* end) { at_ = end; }
+
+    void put(const std::uint8_t* data, std::size_t count) {
+        std::uint8_t* at = room(count);
+        std::memcpy(at, data, count);
+        commit(at + count);
+    }
+    void u8(std::uint8_t byte) { commit(put8(room(1), byte)); }
+    void i32(std::int32_t value) { commit(put32(room(4), value)); }
 
     // The bytes written, then zeros up to `size` (at least what was written).
     Bytes take(std::size_t size) {
@@ -56,13 +83,6 @@ public:
     std::size_t size() const { return static_cast<std::size_t>(at_ - bytes_.data()); }
 
 private:
-    // The write position and the end of the buffer as pointers: one compare and one add a write.
-    std::uint8_t* grow(std::size_t count) {
-        if (count > static_cast<std::size_t>(end_ - at_)) [[unlikely]] enlarge(count);
-        std::uint8_t* at = at_;
-        at_ += count;
-        return at;
-    }
     [[gnu::noinline]] void enlarge(std::size_t count) {
         const std::size_t used = size();
         bytes_.resize(std::max(bytes_.size() * 2, used + count));
@@ -74,11 +94,6 @@ private:
     std::uint8_t* at_;
     std::uint8_t* end_;
 };
-
-void put8(BufferSink& out, std::uint8_t byte) { out.u8(byte); }
-void put8(BufferSink& out, RecordType type) { out.u8(static_cast<std::uint8_t>(type)); }
-void put32(BufferSink& out, std::int32_t value) { out.i32(value); }
-void putBytes(BufferSink& out, std::span<const std::uint8_t> bytes) { out.put(bytes.data(), bytes.size()); }
 
 // Length-prefixed UTF-8; text that is not valid UTF-8 goes out with U+FFFD for each bad byte.
 void putText(BufferSink& out, std::string_view text) {
@@ -207,7 +222,8 @@ public:
         // The header; the root takes id 1, and the library record, written because the root
         // needs it, id 2.
         const std::int32_t rootId = lookUpObject(false).id;
-        putBytes(out_, save_layout::preamble());
+        const std::span<const std::uint8_t> preamble = save_layout::preamble();
+        out_.put(preamble.data(), preamble.size());
         nextId_ = kLibraryId + 1;
         previous_ = Previous{};
         classHeader(save_layout::Root, rootId);
@@ -216,7 +232,7 @@ public:
             const Pending pending = queue_[next];  // a copy: writing it may queue more
             writePending(pending);
         }
-        put8(out_, RecordType::MessageEnd);
+        out_.u8(static_cast<std::uint8_t>(RecordType::MessageEnd));
     }
 
 private:
@@ -253,52 +269,63 @@ private:
     }
 
     void classHeader(Class kind, std::int32_t id) {
-        if (metadataIds_[kind] != 0) {
-            put8(out_, RecordType::ClassWithId);
-            put32(out_, id);
-            put32(out_, metadataIds_[kind]);
+        if (const std::int32_t metadataId = metadataIds_[kind]; metadataId != 0) {
+            std::uint8_t* at = out_.room(9);
+            at = put8(at, RecordType::ClassWithId);
+            at = put32(at, id);
+            out_.commit(put32(at, metadataId));
             return;
         }
         metadataIds_[kind] = id;
-        put8(out_, save_layout::isSystem(kind) ? RecordType::SystemClassWithMembersAndTypes
-                                                : RecordType::ClassWithMembersAndTypes);
-        put32(out_, id);
-        putBytes(out_, save_layout::metadata(kind));
+        const std::span<const std::uint8_t> metadata = save_layout::metadata(kind);
+        std::uint8_t* at = out_.room(5 + metadata.size());
+        at = put8(at, save_layout::isSystem(kind) ? RecordType::SystemClassWithMembersAndTypes
+                                                   : RecordType::ClassWithMembersAndTypes);
+        at = put32(at, id);
+        out_.commit(putBytes(at, metadata));
+    }
+
+    // A null, or a reference to `id`.
+    void nullRecord() { out_.u8(static_cast<std::uint8_t>(RecordType::ObjectNull)); }
+    void memberReference(std::int32_t id) {
+        std::uint8_t* at = out_.room(5);
+        at = put8(at, RecordType::MemberReference);
+        out_.commit(put32(at, id));
+    }
+
+    // Room that a text's record takes at most when it is null, a reference or short and valid.
+    static constexpr std::size_t kShortTextRoom = 6 + 127;
+
+    // Writes the text's record at `at`, which has kShortTextRoom bytes of room, and answers the
+    // cursor past it; a long text, or one to repair, goes on through the sink, and then the
+    // answer is nullptr (the sink holds the position).
+    std::uint8_t* textAt(std::uint8_t* at, const NullableString& value) {
+        if (!value) return put8(at, RecordType::ObjectNull);
+        const LookUp found = lookUpText(*value);
+        if (!found.isNew) return put32(put8(at, RecordType::MemberReference), found.id);
+        at = put32(put8(at, RecordType::BinaryObjectString), found.id);
+        const std::size_t size = value->size();
+        if (size < 128 && utf8::isValid(*value)) {  // the common case: the whole record in one go
+            at = put8(at, static_cast<std::uint8_t>(size));
+            std::memcpy(at, value->data(), size);
+            return at + size;
+        }
+        out_.commit(at);
+        putText(out_, *value);
+        return nullptr;
     }
 
     void text(const NullableString& value) {
-        if (!value) {
-            put8(out_, RecordType::ObjectNull);
-            return;
-        }
-        const LookUp found = lookUpText(*value);
-        if (!found.isNew) {
-            put8(out_, RecordType::MemberReference);
-            put32(out_, found.id);
-            return;
-        }
-        if (value->size() < 128 && utf8::isValid(*value)) {
-            // The common case, a short valid text: the whole record in one go.
-            const std::size_t size = 6 + value->size();
-            std::uint8_t* at = out_.claim(size);
-            at[0] = static_cast<std::uint8_t>(RecordType::BinaryObjectString);
-            const std::uint32_t id = littleEndian(static_cast<std::uint32_t>(found.id));
-            std::memcpy(at + 1, &id, 4);
-            at[5] = static_cast<std::uint8_t>(value->size());
-            std::memcpy(at + 6, value->data(), value->size());
-            return;
-        }
-        put8(out_, RecordType::BinaryObjectString);
-        put32(out_, found.id);
-        putText(out_, *value);
+        if (std::uint8_t* at = textAt(out_.room(kShortTextRoom), value)) out_.commit(at);
     }
 
     void reference(Kind kind, const void* data, bool sharedEmpty = false) {
         const LookUp found = lookUpObject(sharedEmpty);
         if (found.isNew) queue_.push_back({found.id, kind, data});
-        put8(out_, RecordType::MemberReference);
-        put32(out_, found.id);
+        memberReference(found.id);
     }
+
+    void int32(std::int32_t value) { out_.i32(value); }
 
     void root() {
         reference(Kind::Resources, &save_.playerInventory);
@@ -306,9 +333,9 @@ private:
         if (save_.playerEquipmentItems) {
             reference(Kind::Strings, &*save_.playerEquipmentItems);
         } else {
-            put8(out_, RecordType::ObjectNull);
+            nullRecord();
         }
-        put32(out_, save_.currentStoryPoint);
+        int32(save_.currentStoryPoint);
         reference(Kind::Int32s, &save_.storyPointsDone);
         reference(Kind::Levels, &save_.levelsData);
         text(save_.equippedWeapon);
@@ -324,41 +351,49 @@ private:
 
     void recordArrayHeader(Class element, std::int32_t id, std::size_t length) {
         const std::int32_t count = checkedLength(length);
-        put8(out_, RecordType::BinaryArray);
-        put32(out_, id);
-        put8(out_, static_cast<std::uint8_t>(nrbf::BinaryArrayType::Single));
-        put32(out_, 1);  // rank
-        put32(out_, count);
-        putBytes(out_, save_layout::arrayElementType(element));
+        const std::span<const std::uint8_t> elementType = save_layout::arrayElementType(element);
+        std::uint8_t* at = out_.room(14 + elementType.size());
+        at = put8(at, RecordType::BinaryArray);
+        at = put32(at, id);
+        at = put8(at, static_cast<std::uint8_t>(nrbf::BinaryArrayType::Single));
+        at = put32(at, 1);  // rank
+        at = put32(at, count);
+        out_.commit(putBytes(at, elementType));
     }
 
     void int32Array(std::int32_t id, const std::vector<std::int32_t>& values) {
         const std::int32_t count = checkedLength(values.size());
-        put8(out_, RecordType::ArraySinglePrimitive);
-        put32(out_, id);
-        put32(out_, count);
-        put8(out_, static_cast<std::uint8_t>(nrbf::PrimitiveType::Int32));
-        for (const std::int32_t value : values) put32(out_, value);
+        std::uint8_t* at = out_.room(10 + 4 * values.size());
+        at = put8(at, RecordType::ArraySinglePrimitive);
+        at = put32(at, id);
+        at = put32(at, count);
+        at = put8(at, static_cast<std::uint8_t>(nrbf::PrimitiveType::Int32));
+        for (const std::int32_t value : values) at = put32(at, value);
+        out_.commit(at);
     }
 
     void flushNulls(std::int32_t& nulls) {
+        if (nulls == 0) return;
+        std::uint8_t* at = out_.room(5);
         if (nulls == 1) {
-            put8(out_, RecordType::ObjectNull);
-        } else if (nulls > 1 && nulls < 256) {
-            put8(out_, RecordType::ObjectNullMultiple256);
-            put8(out_, static_cast<std::uint8_t>(nulls));
-        } else if (nulls >= 256) {
-            put8(out_, RecordType::ObjectNullMultiple);
-            put32(out_, nulls);
+            at = put8(at, RecordType::ObjectNull);
+        } else if (nulls < 256) {
+            at = put8(at, RecordType::ObjectNullMultiple256);
+            at = put8(at, static_cast<std::uint8_t>(nulls));
+        } else {
+            at = put8(at, RecordType::ObjectNullMultiple);
+            at = put32(at, nulls);
         }
+        out_.commit(at);
         nulls = 0;
     }
 
     void stringArray(std::int32_t id, const std::vector<NullableString>& values) {
         const std::int32_t count = checkedLength(values.size());
-        put8(out_, RecordType::ArraySingleString);
-        put32(out_, id);
-        put32(out_, count);
+        std::uint8_t* at = out_.room(9);
+        at = put8(at, RecordType::ArraySingleString);
+        at = put32(at, id);
+        out_.commit(put32(at, count));
         std::int32_t nulls = 0;
         for (const NullableString& value : values) {
             if (!value) {
@@ -374,15 +409,30 @@ private:
     // An inline value-type record: negated id, no look-up.
     void valueRecord(Class kind) { classHeader(kind, -(nextId_++)); }
 
+    // An inline record and its first member, a text; once the class's metadata is out, the head
+    // and the text go as one piece.
+    void valueRecordAndText(Class kind, const NullableString& first) {
+        const std::int32_t metadataId = metadataIds_[kind];
+        if (metadataId == 0) {
+            valueRecord(kind);
+            text(first);
+            return;
+        }
+        std::uint8_t* at = out_.room(9 + kShortTextRoom);
+        at = put8(at, RecordType::ClassWithId);
+        at = put32(at, -(nextId_++));
+        at = put32(at, metadataId);
+        if ((at = textAt(at, first))) out_.commit(at);
+    }
+
     void writePending(const Pending& p) {
         switch (p.kind) {
             case Kind::Resources: {
                 const auto& values = *static_cast<const std::vector<SaveData::ResourceIDAndCount>*>(p.data);
                 recordArrayHeader(save_layout::Resource, p.id, values.size());
                 for (const auto& v : values) {
-                    valueRecord(save_layout::Resource);
-                    text(v.resourceID);
-                    put32(out_, v.count);
+                    valueRecordAndText(save_layout::Resource, v.resourceID);
+                    int32(v.count);
                 }
                 return;
             }
@@ -392,15 +442,14 @@ private:
                 const auto& values = *static_cast<const std::vector<SaveData::LevelData>*>(p.data);
                 recordArrayHeader(save_layout::Level, p.id, values.size());
                 for (const auto& v : values) {
-                    valueRecord(save_layout::Level);
-                    text(v.levelId);
-                    put32(out_, v.highscore);
+                    valueRecordAndText(save_layout::Level, v.levelId);
+                    int32(v.highscore);
                     if (v.secretsFound) {
                         reference(Kind::Int32List, &*v.secretsFound);
                     } else {
-                        put8(out_, RecordType::ObjectNull);
+                        nullRecord();
                     }
-                    put32(out_, v.lastCheckpointIndex);
+                    int32(v.lastCheckpointIndex);
                 }
                 return;
             }
@@ -408,9 +457,8 @@ private:
                 const auto& values = *static_cast<const std::vector<SaveData::WeaponIDAndUpgrade>*>(p.data);
                 recordArrayHeader(save_layout::Upgrade, p.id, values.size());
                 for (const auto& v : values) {
-                    valueRecord(save_layout::Upgrade);
-                    text(v.weaponID);
-                    put32(out_, v.upgradeLevel);
+                    valueRecordAndText(save_layout::Upgrade, v.weaponID);
+                    int32(v.upgradeLevel);
                 }
                 return;
             }
@@ -418,8 +466,7 @@ private:
                 const auto& values = *static_cast<const std::vector<SaveData::locationID>*>(p.data);
                 recordArrayHeader(save_layout::Location, p.id, values.size());
                 for (const auto& v : values) {
-                    valueRecord(save_layout::Location);
-                    text(v.ID);
+                    valueRecordAndText(save_layout::Location, v.ID);
                 }
                 return;
             }
@@ -427,16 +474,15 @@ private:
                 const auto& values = *static_cast<const std::vector<SaveData::KeyValue>*>(p.data);
                 classHeader(save_layout::KeyValueList, p.id);
                 reference(Kind::KeyValueItems, &values);
-                put32(out_, checkedLength(values.size()));
-                put32(out_, 0);  // change counter
+                int32(checkedLength(values.size()));
+                int32(0);  // change counter
                 return;
             }
             case Kind::KeyValueItems: {
                 const auto& values = *static_cast<const std::vector<SaveData::KeyValue>*>(p.data);
                 recordArrayHeader(save_layout::KeyValue, p.id, values.size());
                 for (const auto& v : values) {
-                    valueRecord(save_layout::KeyValue);
-                    text(v.key);
+                    valueRecordAndText(save_layout::KeyValue, v.key);
                     text(v.value);
                 }
                 return;
@@ -445,8 +491,8 @@ private:
                 const auto& values = *static_cast<const std::vector<std::int32_t>*>(p.data);
                 classHeader(save_layout::Int32List, p.id);
                 reference(Kind::Int32s, &values, values.empty());
-                put32(out_, checkedLength(values.size()));
-                put32(out_, 0);  // change counter
+                int32(checkedLength(values.size()));
+                int32(0);  // change counter
                 return;
             }
         }

@@ -85,6 +85,8 @@ struct ColliderRecord : ObjectRecord {
     Vector3 placedLocalPosition;
     Quaternion placedLocalRotation;
     Vector3 placedLocalScale;
+    // Standalone: Transform::latestChange() when the last sync took its placement; 0 before.
+    uint64_t syncedAt = 0;
 };
 
 struct BodyRecord : ObjectRecord {
@@ -101,6 +103,9 @@ struct BodyRecord : ObjectRecord {
     Vector3 velocityBeforeStep;
     bool moved = false;        // teleported or told where to go since the last step
     std::optional<Vector3> restingScale;  // its scale, while it rests where it was
+    // Transform::latestChange() when the last sync took everything in; 0 when its parts changed
+    // since. A resting body none of whose transforms changed after it has nothing to take.
+    uint64_t syncedAt = 0;
     size_t index = 0;          // place in Impl::bodies
 };
 
@@ -223,6 +228,9 @@ struct PhysicsWorld::Impl {
     std::array<uint32_t, kLayerCount> matrix{};  // matrix[a] bit b: layers a and b collide
     bool matrixChanged = false;
     std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
+    // For each of `colliders`: whether it has an object of its own in the Bullet world, so the
+    // sync visits only those without reading every record.
+    std::vector<uint8_t> standaloneAt;
     std::vector<std::unique_ptr<detail::BodyRecord>> bodies;
     // Bodies whose parts changed, rebuilt once before anything reads them (the step, a query):
     // a load that adds thousands of parts to one body builds its compound once.
@@ -261,6 +269,7 @@ struct PhysicsWorld::Impl {
     bool buildShape(detail::ColliderRecord& record);
 
     // Fixed step (physics_world_step.cpp).
+    static bool unchangedSince(const detail::BodyRecord& body, uint64_t stamp);
     void syncBody(detail::BodyRecord& body);
     void syncStandalone(detail::ColliderRecord& record);
     void prepareBodies(float deltaTime);

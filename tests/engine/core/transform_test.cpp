@@ -79,3 +79,77 @@ TEST(Transform, ReparentingUnderAnInactiveParentDeactivates) {
     EXPECT_FALSE(moving->activeInHierarchy());
     EXPECT_EQ(flag->disables, 1);
 }
+
+// Change stamps: a change shows on the object and those below it through changedSince, and on
+// the object and those above it through the subtree stamp; reading changes nothing.
+TEST(Transform, ChangesShowAboveAndBelowThroughTheirStamps) {
+    TestWorld world;
+    GameObject* top = world.create("Top");
+    GameObject* middle = world.create("Middle", top);
+    GameObject* leaf = world.create("Leaf", middle);
+    GameObject* aside = world.create("Aside");
+
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& middle, GameObject& aside);
+    };
+    const Case cases[] = {
+        {"local position", [](GameObject& m, GameObject&) { m.transform().setLocalPosition({1, 2, 3}); }},
+        {"local rotation", [](GameObject& m, GameObject&) { m.transform().setLocalRotation(Quaternion::euler(0, 30, 0)); }},
+        {"local scale", [](GameObject& m, GameObject&) { m.transform().setLocalScale({2, 2, 2}); }},
+        {"world position", [](GameObject& m, GameObject&) { m.transform().setPosition({4, 0, 0}); }},
+        {"world rotation", [](GameObject& m, GameObject&) { m.transform().setRotation(Quaternion::euler(10, 0, 0)); }},
+        {"local turn", [](GameObject& m, GameObject&) { m.transform().rotate({0, 15, 0}); }},
+        {"layer", [](GameObject& m, GameObject&) { m.setLayer(m.layer() == 5 ? 6 : 5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t before = Transform::latestChange();
+        (void)leaf->transform().position();  // reads leave the stamps alone
+        (void)top->transform().lossyScale();
+        EXPECT_FALSE(leaf->transform().changedSince(before));
+        EXPECT_EQ(Transform::latestChange(), before);
+
+        c.change(*middle, *aside);
+        EXPECT_TRUE(middle->transform().changedSince(before));
+        EXPECT_TRUE(leaf->transform().changedSince(before));   // it moved with its parent
+        EXPECT_FALSE(top->transform().changedSince(before));   // the parent did not move
+        EXPECT_GT(top->transform().subtreeChangeStamp(), before);   // but something under it did
+        EXPECT_GT(middle->transform().subtreeChangeStamp(), before);
+        EXPECT_LE(leaf->transform().subtreeChangeStamp(), before);  // nothing under the leaf
+        EXPECT_FALSE(aside->transform().changedSince(before));
+        EXPECT_LE(aside->transform().subtreeChangeStamp(), before);
+    }
+
+    // Setting the layer it already has is no change.
+    const uint64_t before = Transform::latestChange();
+    middle->setLayer(middle->layer());
+    EXPECT_FALSE(middle->transform().changedSince(before));
+}
+
+// Moving an object to another parent changes it and the subtrees of its old and new parents; an
+// object made under a parent shows in the parent's subtree.
+TEST(Transform, ReparentingAndNewChildrenShowInTheSubtrees) {
+    TestWorld world;
+    GameObject* oldParent = world.create("Old");
+    GameObject* newParent = world.create("New");
+    GameObject* moved = world.create("Moved", oldParent);
+    GameObject* below = world.create("Below", moved);
+
+    uint64_t before = Transform::latestChange();
+    moved->transform().setParent(&newParent->transform());
+    EXPECT_TRUE(below->transform().changedSince(before));
+    EXPECT_GT(oldParent->transform().subtreeChangeStamp(), before);
+    EXPECT_GT(newParent->transform().subtreeChangeStamp(), before);
+    EXPECT_FALSE(oldParent->transform().changedSince(before));
+
+    before = Transform::latestChange();
+    moved->transform().setParent(nullptr, false);
+    EXPECT_TRUE(moved->transform().changedSince(before));
+    EXPECT_GT(newParent->transform().subtreeChangeStamp(), before);
+
+    before = Transform::latestChange();
+    world.create("Late", newParent);
+    EXPECT_GT(newParent->transform().subtreeChangeStamp(), before);
+    EXPECT_FALSE(newParent->transform().changedSince(before));
+}

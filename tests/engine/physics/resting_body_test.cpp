@@ -155,3 +155,54 @@ TEST(RestingBodies, ABodyLeavingTheSimulationInATriggerGetsItsExitInTheNextStep)
     EXPECT_EQ(only(scene.journal, "Enter").size(), 2u);
     EXPECT_EQ(only(scene.journal, "Exit"), Journal{});
 }
+
+// A resting body takes in every change to its parts, however deep they sit: an object between the
+// body and a part moved, turned or rescaled, a part moved to another parent, a part's layer.
+TEST(RestingBodies, ChangesToPartsDeepUnderARestingBodyAreTakenIn) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& arm, GameObject& tip, GameObject& far);
+        bool tipLeaves;  // the gate reports the tip leaving; else it stays in
+    };
+    constexpr int kAloof = 3;  // a layer the gate does not meet
+    const Case cases[] = {
+        {"arm moved", [](GameObject& arm, GameObject&, GameObject&) { arm.transform().setLocalPosition({0, 5, 0}); }, true},
+        {"arm turned",
+         [](GameObject& arm, GameObject&, GameObject&) { arm.transform().setLocalRotation(Quaternion::euler(0, 0, 90)); },
+         true},
+        {"arm rescaled", [](GameObject& arm, GameObject&, GameObject&) { arm.transform().setLocalScale({8, 8, 8}); }, true},
+        {"tip moved to another parent",
+         [](GameObject&, GameObject& tip, GameObject& far) { tip.transform().setParent(&far.transform(), false); }, true},
+        {"tip's layer", [](GameObject&, GameObject& tip, GameObject&) { tip.setLayer(kAloof); }, true},
+        {"nothing", [](GameObject&, GameObject&, GameObject&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene scene;
+        Journal journal;
+        scene.physics.setLayerCollision(kAloof, 0, false);
+        BoxCollider* gate = scene.box("Gate", Vector3::zero(), Vector3(2, 4, 2));
+        gate->setTrigger(true);
+        gate->gameObject().addComponent<ContactLog>(journal);
+        SphereCollider* ball = scene.sphere("Ball", Vector3(0.2f, 0, 0), 0.3f);
+        auto* body = ball->gameObject().addComponent<Rigidbody>();
+        body->setUseGravity(false);
+        body->setConstraints(Rigidbody::kFreezeAll);
+        GameObject* arm = scene.world.create("Arm", &ball->gameObject());
+        GameObject* far = scene.world.create("Far", &ball->gameObject());
+        far->transform().setLocalPosition(Vector3(0, 5, 0));
+        GameObject* tip = scene.world.create("Tip", arm);
+        tip->transform().setLocalPosition(Vector3(0, 1.5f, 0));
+        tip->addComponent<SphereCollider>()->setRadius(0.1f);
+        scene.step(5);  // at rest for a while
+        ASSERT_EQ(only(journal, "Enter(Tip)").size(), 1u);
+        journal.clear();
+
+        c.change(*arm, *tip, *far);
+        scene.step(2);
+        EXPECT_EQ(only(journal, "Exit(Tip)").size(), c.tipLeaves ? 1u : 0u);
+        EXPECT_EQ(only(journal, "Stay(Tip)").size(), c.tipLeaves ? 0u : 2u);
+        EXPECT_EQ(only(journal, "Stay(Ball)").size(), 2u);
+        EXPECT_EQ(body->transform().position(), Vector3(0.2f, 0, 0));
+    }
+}

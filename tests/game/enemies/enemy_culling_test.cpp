@@ -7,6 +7,8 @@
 #include "engine/core/layers.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/enemies/cull_objects.h"
+#include "game/enemies/enemy_health.h"
+#include "game/physics/damageable.h"
 #include "tests/game/enemies/enemy_world.h"
 
 namespace {
@@ -83,6 +85,73 @@ TEST_F(CullingTest, AnEnemyStartsAsleepAndWakesWithItsStateKept) {
     EXPECT_EQ(c.parts.movement->inhibitRotation, 1);
     w.step(30);
     EXPECT_GT(c.parts.levitating->getSpeed(), 1.0f);
+}
+
+// Asleep, the animator stands still in the middle of its clip and plays on from there on waking;
+// one that something else stopped stays stopped.
+TEST_F(CullingTest, ASleepingEnemysAnimatorStandsStillAndPlaysOnWhereItStood) {
+    Culled c = spawn({0, 0, 0});
+    engine::Animator& animator = *c.parts.animator;
+    w.step();
+    EXPECT_FALSE(animator.enabled());
+    c.culling->becomeVisible();
+    w.step(10);
+    ASSERT_TRUE(animator.enabled());
+    const double playedAwake = animator.currentState().normalizedTime;
+    ASSERT_GT(playedAwake, 0.0);
+
+    c.culling->becomeInvisible();
+    EXPECT_FALSE(animator.enabled());
+    w.step(30);
+    EXPECT_EQ(animator.currentState().normalizedTime, playedAwake);
+    c.culling->becomeVisible();
+    EXPECT_TRUE(animator.enabled());
+    w.step(10);
+    EXPECT_NEAR(animator.currentState().normalizedTime, 2 * playedAwake, 1e-9);
+
+    // Stopped by someone else: sleeping and waking leave it stopped.
+    animator.setEnabled(false);
+    c.culling->becomeInvisible();
+    c.culling->becomeVisible();
+    EXPECT_FALSE(animator.enabled());
+}
+
+// An enemy killed in its sleep still dies: its model, detached, plays its dying clip to the end.
+TEST_F(CullingTest, AnEnemyKilledAsleepFinishesDying) {
+    using Controller = engine::AnimatorController;
+    Controller::State dying;
+    dying.name = "Die";
+    dying.length = 0.5f;
+    dying.events = {{0.5f, "animationEventDead", {}}};  // at its end
+    w.controller.states.push_back(dying);
+    Controller::Transition toDying;
+    toDying.fromAnyState = true;
+    toDying.to = "Die";
+    toDying.conditions = {{"Dead", Controller::Condition::Mode::If, 0}};
+    w.controller.transitions = {toDying};
+
+    Culled c = spawn({0, 0, 0});
+    auto* damageable = c.parts.root->addComponent<game::Damageable>();
+    damageable->maxHealth = 10;
+    damageable->setHealth(10);
+    damageable->type = game::Damageable::Type::enemy;
+    c.parts.enemy->damagable = damageable;
+    auto* health = c.parts.root->addComponent<game::EnemyHealth>();
+    health->enemy = c.parts.enemy;
+    c.parts.enemy->health = health;
+    c.culling->health = health;
+    w.step();
+    ASSERT_TRUE(asleep(c));
+    ASSERT_FALSE(c.parts.animator->enabled());
+
+    const engine::Ref<engine::GameObject> model(c.parts.model);
+    damageable->takeDamage(100);
+    w.step();
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(c.parts.animator->enabled());
+    EXPECT_TRUE(c.parts.animator->currentState().isName("Die"));
+    w.world.runFor(1.0);
+    EXPECT_FALSE(model);  // the clip's end took it away
 }
 
 TEST_F(CullingTest, AnEnemyTheVolumeReportedBeforeItsStartStaysAwake) {
