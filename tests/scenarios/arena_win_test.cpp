@@ -114,7 +114,8 @@ std::string where(ContentWorld& content, const ArenaBot& bot) {
 }
 
 TEST(ArenaWin, ABotWinsTheArenaThroughTouchesAndTheSaveFileHoldsItsGems) {
-    ContentWorld content;
+    // Played with the app's random numbers, so `kestrel --input` replays the recording as well.
+    ContentWorld content(ContentWorld::kAppSeed);
     ArenaBot bot(content.world().engine(), kSeed);
     DefeatOrder order;
     std::vector<int32_t> waves;  // the arena's wave index each time it changed
@@ -187,7 +188,7 @@ TEST(ArenaWin, ABotWinsTheArenaThroughTouchesAndTheSaveFileHoldsItsGems) {
     EXPECT_EQ(inventory.at("stash"), nlohmann::json({{"gem", gems}, {"imagination", 0}}));
 
     // Replayed as `kestrel --headless --input` would: the same game, the same save file.
-    ContentWorld again;
+    ContentWorld again(ContentWorld::kAppSeed);
     const SessionResult replayed = replayHeadless(played.recording, again);
     EXPECT_EQ(replayed.frames, played.frames);
     EXPECT_EQ(replayed.digest.hex(), played.digest.hex());
