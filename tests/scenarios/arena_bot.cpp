@@ -394,7 +394,6 @@ void ArenaBot::swing(engine::InputEvents& out) {
     if (swordDown_ || now_ < nextTap_ || !move_.down || movedThisFrame_) return;
     swordAt_ = swordSpot();
     swordDown_ = true;
-    swordDownAt_ = now_;
     swordUpAt_ = now_ + kTapLength;
     out.push_back(engine::InputEvent::fingerDown(kSwordFinger, swordAt_));
     if (tapsInCombo_ == 0) ++combosStarted_;
@@ -412,7 +411,6 @@ void ArenaBot::holdShield(engine::InputEvents& out) {
     swordAt_ = swordSpot();
     swordDown_ = true;
     shielding_ = true;
-    swordDownAt_ = now_;
     swordUpAt_ = now_ + kShieldHold;
     ++shieldsRaised_;
     out.push_back(engine::InputEvent::fingerDown(kSwordFinger, swordAt_));

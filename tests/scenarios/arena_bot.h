@@ -5,7 +5,10 @@
 // the boy, the enemies and the pickups are, how hurt the boy is) and answers only with touches
 // on the 1920x1080 scenario screen: one finger, kept down, drags the boy and holds still to stop
 // him; a second finger taps the sword's combo in rhythm and, with the super power charged and
-// enemies close, holds still to raise the force field.
+// enemies close, holds still to raise the force field. It fights as a careful player does: it
+// turns to its enemy before it swings, steps back from a swing it sees winding up (after a
+// moment to see it), breaks away from the open edges of the field and the arena's walls, and
+// takes a heart when badly hurt.
 //
 // Its clock is the frames' unscaled time it is polled with, and its small human wobbles (where a
 // finger lands) come from its own seeded random, never the game's: the same seed on the same
@@ -101,7 +104,6 @@ private:
 
     bool swordDown_ = false;
     engine::Vector2 swordAt_;
-    double swordDownAt_ = 0;
     double swordUpAt_ = 0;       // when the tap's finger lifts
     double nextTap_ = 0;
     int tapsInCombo_ = 0;

@@ -138,6 +138,7 @@ TEST(ArenaWin, ABotWinsTheArenaThroughTouchesAndTheSaveFileHoldsItsGems) {
     const SessionResult played = playDemoLevel(content, &bot, std::vector<float>(kFrameLimit, kStep), {}, until);
     ASSERT_TRUE(won) << (died ? "the boy died: " : "the arena was not won in " + std::to_string(played.frames) + " frames: ")
                      << where(content, bot);
+    // For a look with `kestrel --headless --input FILE --report OUT.json`.
     if (const char* keep = std::getenv("KESTREL_KEEP_ARENA_RECORDING")) std::ofstream(keep) << played.recording;
 
     // The arena: three waves in order, the reward once, the gate open again.
