@@ -44,6 +44,17 @@ Damageable* EnemyHealth::damageable() const {
 void EnemyHealth::start() {
     if (Damageable* health = damageable()) health->registerCallback(this);
     if (alwaysVisible) setHealthBarVisible(true);
+    outOfBoundsY = transform().position().y - kFallDepth;
+}
+
+void EnemyHealth::update() {
+    if (dead || transform().position().y > outOfBoundsY) return;
+    // Also when it cannot be struck (a wave not yet set on the boy): nothing would reach it down there.
+    if (Damageable* health = damageable()) {
+        health->killSelf();
+    } else {
+        removeObject();
+    }
 }
 
 void EnemyHealth::onDamage(Damageable&, float, const Pushback& pushback, std::span<const Damageable::Effect>) {

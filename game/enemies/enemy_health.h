@@ -4,6 +4,10 @@
 // its own, the die sound outlives the enemy, the bar goes back to the pool, the enemy's object is
 // destroyed).
 //
+// An enemy that falls out of the level (kFallDepth below the height it started at, as the boy's
+// fall guard counts it) dies there: knocked off an open edge it would fall for ever, and its
+// group, and the fight the group holds up, would never end.
+//
 // The bar is borrowed from the shared pool at the first hit (at once with alwaysVisible) and
 // given back on death, when the component is switched off and when it is destroyed: a bar is
 // never destroyed with its enemy, so the pool never lends a dead one.
@@ -36,6 +40,7 @@ class EnemyHealth : public engine::Component,
 public:
     static constexpr float kBarFlashSeconds = 0.1f;
     static constexpr float kPushbackThreshold = 1.0f;  // pushes at or below this move nobody
+    static constexpr float kFallDepth = 100;
 
     // Settings (level data).
     int32_t maximumHealth = 100;  // the base that special enemies scale; the live values are the Damageable's
@@ -51,6 +56,7 @@ public:
     engine::Ref<EnemyHealthBarUI> healthBar;  // the bar borrowed from the pool, if any
     bool healthBarVisible = false;            // the bar is wanted
     bool dead = false;
+    float outOfBoundsY = 0;  // set at start
 
     bool isDead() const override { return dead; }
     void regainHealth(float amount);
@@ -72,6 +78,7 @@ public:
     void onDeath(Damageable& damageable) override;
 
     void start() override;
+    void update() override;
     void onDisable() override;
     void onDestroy() override;
 

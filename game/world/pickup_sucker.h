@@ -1,7 +1,10 @@
 #pragma once
-// PickupSucker: draws pickups to its object. Each collider entering its probe gets the pickup's
-// PickupMovement (on the collider's object or a parent; added to the parent, or to the object
-// itself when it stands alone, when there is none), and an enabled movement flies to the sucker.
+// PickupSucker: draws pickups to its object. Each collider entering its probe gets the
+// PickupMovement of the pickup it belongs to, added when there is none: on the pickup's root
+// (the parent of its Pickup, whether the trigger or the root's own body entered), never on what
+// the root is nested under; for other objects on the layer, the one on the object or a parent,
+// else a new one on the parent (or on the object itself when it stands alone). An enabled
+// movement flies to the sucker.
 // While the sucker is switched off it draws nothing.
 #include "engine/assets/fields_fwd.h"
 #include "engine/core/component.h"

@@ -6,13 +6,14 @@ namespace scenario_test {
 
 std::filesystem::path contentFolder() { return testing_support::sourceContentFolder(); }
 
-testing_support::TestWorld::Options ContentWorld::options(const platform_test::TempFolder& data) {
+testing_support::TestWorld::Options ContentWorld::options(const platform_test::TempFolder& data, std::uint64_t seed) {
     testing_support::TestWorld::Options options = testing_support::TestWorld::withContent();
     options.dataFolder = data.path();
+    options.seed = seed;
     return options;
 }
 
-ContentWorld::ContentWorld() {
+ContentWorld::ContentWorld(std::uint64_t seed) : world_(options(data_, seed)) {
     // The screen the scripted touches are given in, for the input and for camera rays alike.
     engine::Screen::setSize(1920, 1080);
     world_.script().screenSize(0, 1920, 1080);

@@ -1,6 +1,7 @@
 #pragma once
 // The game's real content for scenario tests: a test world wired as the app is (every module's
 // types, content/sounds and content/meshes), and a scene loaded by name into it.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/scene.h"
+#include "engine/math/random.h"
 #include "tests/engine/platform/temp_folder.h"
 #include "tests/support/test_world.h"
 
@@ -19,10 +21,15 @@ std::filesystem::path contentFolder();
 
 
 // A test world with physics, holding the real content and one scene of it, and a fresh data
-// folder for its save file: every ContentWorld starts from a new game.
+// folder for its save file: every ContentWorld starts from a new game. The game's random numbers
+// start from `seed`: the tests' own, or kAppSeed for a session that `kestrel --input` should
+// replay as it played (the app leaves them at the engine's default).
 class ContentWorld {
 public:
-    ContentWorld();
+    static constexpr std::uint64_t kTestSeed = 12345;
+    static constexpr std::uint64_t kAppSeed = engine::Random::defaultSeed;
+
+    explicit ContentWorld(std::uint64_t seed = kTestSeed);
     ~ContentWorld();
 
     testing_support::TestWorld& world() { return world_; }
@@ -37,10 +44,10 @@ public:
     engine::GameObject* find(const std::string& name) { return world_.scene().find(name, true); }
 
 private:
-    static testing_support::TestWorld::Options options(const platform_test::TempFolder& data);
+    static testing_support::TestWorld::Options options(const platform_test::TempFolder& data, std::uint64_t seed);
 
     platform_test::TempFolder data_;
-    testing_support::TestWorld world_{options(data_)};
+    testing_support::TestWorld world_;
     std::unique_ptr<engine::AssetDatabase> database_;
     std::unique_ptr<engine::SceneManager> scenes_;
 };

@@ -16,7 +16,7 @@
 namespace scenario_test {
 
 SessionResult playDemoLevel(ContentWorld& content, engine::InputSource* source, const std::vector<float>& steps,
-                            const std::function<void(int)>& beforeFrame) {
+                            const std::function<void(int)>& beforeFrame, const std::function<bool(int)>& until) {
     game::GameState::dropCurrentSaveData();
     app::LogCounter log;
     app::RunTally tally;
@@ -24,6 +24,7 @@ SessionResult playDemoLevel(ContentWorld& content, engine::InputSource* source, 
     content.world().input().setSource(&recorder);
     content.scenes().loadScene("Platformer Level");
     SessionResult result;
+    size_t frames = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
         if (beforeFrame) beforeFrame(static_cast<int>(i));
         recorder.beginFrame(steps[i]);
@@ -32,17 +33,24 @@ SessionResult playDemoLevel(ContentWorld& content, engine::InputSource* source, 
         if (i == 0) {
             if (engine::GameObject* boy = content.find("Boy")) result.boyStart = boy->transform().position();
         }
+        frames = i + 1;
+        if (until && until(static_cast<int>(i))) break;
     }
     if (engine::GameObject* boy = content.find("Boy")) result.boyEnd = boy->transform().position();
     result.digest = app::digestState(content.world().scene());
     result.recording = recorder.json();
-    result.frames = static_cast<int>(steps.size());
+    result.frames = static_cast<int>(frames);
     result.report = app::runReport(content.world().engine(), result.frames, log, tally);
     content.world().input().setSource(nullptr);
     return result;
 }
 
 SessionResult replayHeadless(const std::string& recording) {
+    ContentWorld content;
+    return replayHeadless(recording, content);
+}
+
+SessionResult replayHeadless(const std::string& recording, ContentWorld& content) {
     platform_test::TempFolder folder;
     const std::string file = (folder / "session.json").string();
     std::ofstream(file) << recording;
@@ -57,7 +65,6 @@ SessionResult replayHeadless(const std::string& recording) {
     EXPECT_TRUE(frames) << "a recording knows its length";
     std::vector<float> steps;
     for (int i = 0; i < frames.value_or(0); ++i) steps.push_back(session->beginFrame(i, 1.0f / 60));
-    ContentWorld content;
     return playDemoLevel(content, session->source(), steps);
 }
 

@@ -22,14 +22,18 @@ struct SessionResult {
 };
 
 // Loads "Platformer Level" and runs a frame per step with `source` (may be nullptr) behind a
-// recorder; `beforeFrame(i)` runs before frame i. The save record is dropped first, so each
-// session starts from the same (new) game.
+// recorder; `beforeFrame(i)` runs before frame i, and `until(i)`, after frame i, ends the session
+// there when it answers true (the recording then holds the frames run). The save record is
+// dropped first, so each session starts from the same (new) game.
 SessionResult playDemoLevel(ContentWorld& content, engine::InputSource* source, const std::vector<float>& steps,
-                            const std::function<void(int)>& beforeFrame = {});
+                            const std::function<void(int)>& beforeFrame = {},
+                            const std::function<bool(int)>& until = {});
 
 // Replays a recording as `kestrel --headless --input FILE` does (the file, its frame count and
-// steps, the headless screen), in a fresh content world.
+// steps, the headless screen), in a fresh content world, or in `content` (a new one), which is
+// kept for a look at what the session left (its save file).
 SessionResult replayHeadless(const std::string& recording);
+SessionResult replayHeadless(const std::string& recording, ContentWorld& content);
 
 // Frame steps that wander as a real clock's do (between about 14 and 21 ms), repeatably.
 std::vector<float> unevenSteps(int frames);

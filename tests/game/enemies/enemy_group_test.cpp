@@ -105,6 +105,26 @@ TEST_F(GroupOfThree, CountsItsDeadAndIsDefeatedOnceWhenNoneIsLeft) {
     EXPECT_EQ(listener->defeat, 1);
 }
 
+// Knocked off an open edge, a member would fall for ever and the group would never be won: once
+// it is 100 below where it started it dies, even held back from being struck as a wave is.
+TEST_F(GroupOfThree, MembersFallenOutOfTheLevelDieSoTheGroupIsStillDefeated) {
+    group->setAttackable(false);
+    const engine::Ref<game::Enemy> faller(members[1].enemy);
+    members[1].root->transform().setPosition({0, Y - 99, 60});
+    w.step(2);
+    ASSERT_TRUE(faller);  // a deep drop is not yet a fall out of the level
+    EXPECT_EQ(group->activeEnemyCount(), 3);
+    members[1].root->transform().setPosition({0, Y - 100, 60});
+    w.step(2);
+    EXPECT_FALSE(faller);
+    EXPECT_EQ(group->activeEnemyCount(), 2);
+    EXPECT_EQ(listener->defeat, 0);
+    members[0].root->transform().setPosition({0, Y - 500, 40});
+    members[2].root->transform().setPosition({0, Y - 500, 80});
+    w.step(3);
+    EXPECT_EQ(listener->defeat, 1);
+}
+
 TEST(EnemyGroup, AGroupWithNoMembersIsDefeatedOnItsFirstFrame) {
     GroupWorld w;
     EnemyGroup* group = w.makeGroup("Empty");

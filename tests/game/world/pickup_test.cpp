@@ -152,6 +152,37 @@ TEST(PickupCollecting, PickupsInsideTheSuckerFlyToTheBoyAndAreCollected) {
     EXPECT_EQ(w.boyObject->transform().position(), engine::Vector3(0, 5, 0));  // nothing shoved him
 }
 
+// A ring of gems under one object (an arena's reward): whichever collider of a gem the sucker
+// meets first, its body's or its trigger's, only that gem flies; the ring and the gems beyond
+// the sucker's reach stay where they were laid.
+TEST(PickupCollecting, AGemOfARingFliesAloneAndLeavesTheRingWhereItWasLaid) {
+    BoyLevel w;
+    engine::GameObject* ring = w.world.create("Reward Ring");
+    ring->transform().setPosition({6, 5, 0});
+    std::vector<engine::Ref<engine::GameObject>> near;
+    for (const engine::Vector3 at : {engine::Vector3(-3, 0, 0), engine::Vector3(-3.5f, 0, 1)}) {
+        engine::GameObject* gem = w.place(w.gem, ring->transform().position() + at);
+        gem->transform().setParent(&ring->transform(), true);
+        near.emplace_back(gem);
+    }
+    engine::GameObject* farGem = w.place(w.gem, {9, 5, 0});
+    farGem->transform().setParent(&ring->transform(), true);
+    const engine::Ref<engine::GameObject> far(farGem);
+    w.world.step(3);
+    EXPECT_EQ(ring->getComponent<game::PickupMovement>(), nullptr);
+    for (const auto& gem : near) {
+        ASSERT_TRUE(gem);
+        ASSERT_NE(gem->getComponent<game::PickupMovement>(), nullptr);
+    }
+    w.world.runFor(1.1);
+    for (const auto& gem : near) EXPECT_FALSE(gem);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->getComponent<game::PickupMovement>(), nullptr);
+    EXPECT_EQ(ring->transform().position(), engine::Vector3(6, 5, 0));
+    EXPECT_LT((far->transform().position() - engine::Vector3(9, 5, 0)).magnitude(), 0.01f);
+    EXPECT_EQ(w.controller->countCollectedResources(w.gems), 2);
+}
+
 TEST(PickupCollecting, AHeartGivesBackHealthAndCountsNothing) {
     BoyLevel w;
     w.health->setHealth(120);
