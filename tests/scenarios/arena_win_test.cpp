@@ -12,12 +12,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/render/shader.h"
 #include "game/enemies/arena_controller.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_group.h"
@@ -120,6 +122,7 @@ TEST(ArenaWin, ABotWinsTheArenaThroughTouchesAndTheSaveFileHoldsItsGems) {
     DefeatOrder order;
     std::vector<int32_t> waves;  // the arena's wave index each time it changed
     bool gateShut = false;
+    std::set<int32_t> greyWaves;  // waves during which the world was drained around the fight
     bool won = false;
     bool died = false;
     auto until = [&](int) {
@@ -128,6 +131,9 @@ TEST(ArenaWin, ABotWinsTheArenaThroughTouchesAndTheSaveFileHoldsItsGems) {
         if (!arena) return false;
         if (waves.empty() || waves.back() != arena->currentWaveIndex) waves.push_back(arena->currentWaveIndex);
         if (engine::GameObject* gate = content.find("Arena Gate")) gateShut = gateShut || gate->activeSelf();
+        if (arena->waveUnderWay() && engine::Shader::getGlobalFloat("_GreyDistance") > 0) {
+            greyWaves.insert(arena->currentWaveIndex);
+        }
         engine::GameObject* boy = content.find("Boy");
         const game::Damageable* health = boy ? boy->getComponent<game::Damageable>() : nullptr;
         died = health && health->isDead();
@@ -149,6 +155,8 @@ TEST(ArenaWin, ABotWinsTheArenaThroughTouchesAndTheSaveFileHoldsItsGems) {
     EXPECT_FALSE(arena->waveUnderWay());
     EXPECT_EQ(arena->currentRewardIndex, 1);
     EXPECT_TRUE(gateShut) << "crossing the entrance shuts the gate behind the boy";
+    // Each wave's grey shows while it fights (the camp's, closed, has gone out by then).
+    EXPECT_EQ(greyWaves, (std::set<int32_t>{0, 1, 2}));
     ASSERT_NE(content.find("Arena Gate"), nullptr);
     EXPECT_FALSE(content.find("Arena Gate")->activeSelf());
     // The camp first, then each wave (the second one of its two packs).
