@@ -22,7 +22,7 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/backends/sdl_gl/gl_renderer.h"
 #include "engine/backends/sdl_gl/gl_window.h"
-#include "engine/backends/sdl_gl/png_file.h"
+#include "engine/assets/png_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"

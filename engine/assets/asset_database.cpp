@@ -54,6 +54,7 @@ public:
         error("an asset can't hold event lists; they belong to scene objects");
         return false;
     }
+    std::string contentFolder() const override { return database_.root().string(); }
 
 protected:
     void report(std::string message) override { errors_.push_back({file_, fieldPath(), std::move(message)}); }

@@ -61,6 +61,11 @@ public:
     // One event-list entry; `parameter` is the type the event passes (nullptr for none). False when the entry is wrong.
     virtual bool action(const ValueReader& entry, const std::type_info* parameter, ResolvedAction& out) = 0;
 
+    // The content folder, for values that name files in it (images); empty where no folder is
+    // behind the reading. A text, not a path: <filesystem> here would bring std::quoted into
+    // every codec and shadow ours.
+    virtual std::string contentFolder() const { return {}; }
+
     // Where in the current field reading is: "stops[2].wait".
     const std::string& fieldPath() const { return path_; }
 

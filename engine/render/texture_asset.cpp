@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 
+#include "engine/assets/asset_database.h"
 #include "engine/assets/fields.h"
+#include "engine/assets/png_file.h"
+#include "engine/assets/quoted.h"
 #include "engine/assets/read_context.h"
 
 namespace engine {
@@ -58,6 +62,17 @@ bool TextureAsset::valid() const {
 }
 
 void TextureAsset::check(ReadContext& context) const {
+    if (!image.empty()) {
+        ReadContext::Step step(context, "image");
+        std::string error;
+        const std::string folder = context.contentFolder();
+        if (folder.empty()) {
+            context.error("no content folder to read the picture " + quoteValue(image) + " from");
+        } else if (!loadImage(folder, error)) {
+            context.error(error);
+        }
+        return;
+    }
     if (pattern == Pattern::Ramp && colors.empty()) {
         ReadContext::Step step(context, "colors");
         context.error("a Ramp texture needs at least one colour");
@@ -114,8 +129,45 @@ std::vector<Color32> TextureAsset::makePixels() const {
     return pixels;
 }
 
+bool TextureAsset::loadImage(const std::string& contentFolder, std::string& error) const {
+    const std::filesystem::path relative(image);
+    if (!isContentPath(image) || relative.extension() != ".png") {
+        error = "the picture " + quoteValue(image) + " is not a .png file inside the content folder";
+        return false;
+    }
+    const std::filesystem::path file = std::filesystem::path(contentFolder) / relative;
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(file, missing)) {
+        error = "no picture " + quoteValue(image) + " in the content folder (" + std::filesystem::path(contentFolder).generic_string() + ")";
+        return false;
+    }
+    std::string reason;
+    const std::optional<RgbaImage> picture = readPng(file.string(), reason, kMaximumImageSize);
+    if (!picture) {
+        error = "the picture " + quoteValue(image) + " can't be read: " + reason;
+        return false;
+    }
+    // Files keep their rows from the top, textures from the bottom.
+    std::vector<Color32> pixels;
+    pixels.reserve(static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height));
+    for (int y = picture->height - 1; y >= 0; --y) {
+        for (int x = 0; x < picture->width; ++x) pixels.push_back(picture->at(x, y));
+    }
+    auto texture = std::make_shared<Texture2D>(picture->width, picture->height, assetPath());
+    texture->setPixels(std::move(pixels));
+    texture->setFilterMode(filter);
+    texture->setWrapMode(wrap);
+    texture_ = std::move(texture);
+    return true;
+}
+
 std::shared_ptr<Texture2D> TextureAsset::texture() const {
     if (texture_) return texture_;
+    if (!image.empty()) {
+        texture_ = std::make_shared<Texture2D>(1, 1, assetPath());
+        texture_->setPixels({Color32{255, 255, 255, 255}});
+        return texture_;
+    }
     const bool ok = valid();
     const int width = ok ? size : 1;
     const int height = ok && pattern == Pattern::Noise ? size : 1;
@@ -123,7 +175,7 @@ std::shared_ptr<Texture2D> TextureAsset::texture() const {
     texture_->setPixels(makePixels());
     // Noise tiles; a ramp is read from end to end.
     texture_->setWrapMode(pattern == Pattern::Noise ? Texture::WrapMode::Repeat : Texture::WrapMode::Clamp);
-    texture_->setFilterMode(Texture::FilterMode::Bilinear);
+    texture_->setFilterMode(filter);
     return texture_;
 }
 
@@ -133,7 +185,10 @@ void TextureAsset::declareFields(Fields<TextureAsset>& f) {
         .field("cells", &TextureAsset::cells, &checkCells)
         .field("octaves", &TextureAsset::octaves, &checkOctaves)
         .field("seed", &TextureAsset::seed)
-        .field("colors", &TextureAsset::colors);
+        .field("colors", &TextureAsset::colors)
+        .field("image", &TextureAsset::image)
+        .field("filter", &TextureAsset::filter)
+        .field("wrap", &TextureAsset::wrap);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/asset.h"
 #include "engine/math/vector2.h"
 #include "engine/render/rect.h"
 #include "engine/render/texture.h"
@@ -16,6 +17,8 @@ struct Sprite {
     // The part of the texture, in pixels from its bottom-left; an empty rectangle means all of it.
     Rect textureRect;
     Vector2 pivot{0.5f, 0.5f};
+    // The sprite asset content named it by, if any (how a sprite field is written back).
+    const Asset* source = nullptr;
 
     // The part of the texture in texture coordinates (0..1); all of it without a texture.
     Rect uvRect() const {

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_asset.h"
 #include "engine/ui/text.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "engine/ui/world_label.h"
@@ -27,6 +28,7 @@ void registerUiTypes(TypeRegistry& types) {
     types.registerComponent<VerticalLayoutGroup>("VerticalLayoutGroup");
     types.registerComponent<EventSystem>("EventSystem");
     types.registerComponent<WorldLabel>("WorldLabel");
+    types.registerAsset<SpriteAsset>("sprites");
 }
 
 }  // namespace engine

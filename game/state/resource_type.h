@@ -28,7 +28,6 @@ struct ResourceType : engine::Asset {
     std::int32_t sellBatch = 1;
     std::int32_t coinPrice = 1;
 
-    // Every field but `icon`, which waits for a sprite codec.
     static void declareFields(engine::Fields<ResourceType>& f);
     // What the save file stores; unique within the kind (the content check sees to it).
     static constexpr const char* kSaveIdField = "id";

@@ -4,6 +4,7 @@
 
 #include "engine/assets/fields.h"
 #include "engine/assets/type_registry.h"
+#include "engine/ui/sprite_codec.h"
 #include "game/state/condition.h"
 #include "game/state/game_state.h"
 #include "game/state/key_value_condition.h"
@@ -78,6 +79,7 @@ void Weapon::declareFields(engine::Fields<Weapon>& f) {
 void ResourceType::declareFields(engine::Fields<ResourceType>& f) {
     f.field("id", &ResourceType::id)
         .field("typeName", &ResourceType::typeName)
+        .field("icon", &ResourceType::icon)
         .field("isEthereal", &ResourceType::isEthereal)
         .field("isHidden", &ResourceType::isHidden)
         .field("maxAmount", &ResourceType::maxAmount)

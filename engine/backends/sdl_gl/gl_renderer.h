@@ -32,7 +32,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/backends/sdl_gl/rgba_image.h"
+#include "engine/assets/rgba_image.h"
 #include "engine/core/engine_system.h"
 
 namespace engine {

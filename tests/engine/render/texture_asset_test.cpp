@@ -1,4 +1,5 @@
-// Textures named by content: soft noise that tiles and colour ramps, made from their description.
+// Textures named by content: PNG pictures of the content folder, and soft noise that tiles and
+// colour ramps made from their description.
 #include "engine/render/texture_asset.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <random>
 
 #include "engine/assets/asset_database.h"
+#include "engine/assets/png_file.h"
 #include "engine/assets/type_registry.h"
 #include "engine/render/render_types.h"
 
@@ -129,6 +131,84 @@ TEST(TextureAsset, ADescriptionBuiltInCodeThatContentWouldRefuseGivesWhite) {
     TextureAsset ramp;
     ramp.pattern = TextureAsset::Pattern::Ramp;  // no colours
     const std::shared_ptr<Texture2D> texture = ramp.texture();
+    EXPECT_EQ(texture->width(), 1);
+    EXPECT_EQ(texture->getPixel(0, 0), (Color32{255, 255, 255, 255}));
+}
+
+// A 3 × 2 picture: top row red, green, blue; bottom row clear, half-clear white, black.
+RgbaImage smallPicture() {
+    RgbaImage image(3, 2);
+    const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+                                   0, 0, 0, 0,     255, 255, 255, 128, 0, 0, 0, 255};
+    image.pixels.assign(std::begin(pixels), std::end(pixels));
+    return image;
+}
+
+TEST(TextureAsset, APictureOfTheContentFolderGivesItsPixelsRowsFromTheBottom) {
+    Folder folder;
+    std::filesystem::create_directories(folder.path / "images");
+    std::string error;
+    ASSERT_TRUE(writePng((folder.path / "images/small.png").string(), smallPicture(), error)) << error;
+    folder.write("small", R"({"image": "images/small.png", "filter": "Point", "wrap": "Repeat"})");
+    TypeRegistry types;
+    registerRenderTypes(types);
+    AssetDatabase database(folder.path, types);
+    database.setLogErrors(false);
+
+    const TextureAsset* asset = database.load<TextureAsset>("textures/small");
+    ASSERT_NE(asset, nullptr);
+    const std::shared_ptr<Texture2D> texture = asset->texture();
+    ASSERT_TRUE(texture->hasPixels());
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_EQ(texture->filterMode(), Texture::FilterMode::Point);
+    EXPECT_EQ(texture->wrapMode(), Texture::WrapMode::Repeat);
+    EXPECT_EQ(texture->getPixel(0, 1), (Color32{255, 0, 0, 255}));  // the picture's top row is the texture's last
+    EXPECT_EQ(texture->getPixel(2, 1), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(texture->getPixel(0, 0), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ(texture->getPixel(1, 0), (Color32{255, 255, 255, 128}));
+    EXPECT_EQ(asset->texture(), texture);
+    EXPECT_TRUE(database.errors().empty());
+}
+
+TEST(TextureAsset, MissingUnreadableAndOutsidePicturesAreContentErrorsAtImage) {
+    Folder folder;
+    std::filesystem::create_directories(folder.path / "images");
+    std::ofstream(folder.path / "images/broken.png") << "not a picture";
+    std::ofstream(folder.path / "images/notes.txt") << "words";
+    struct Case {
+        const char* image;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"images/gone.png", "no picture \"images/gone.png\" in the content folder"},
+        {"images/broken.png", "the picture \"images/broken.png\" can't be read: "},
+        {"images/notes.txt", "is not a .png file inside the content folder"},
+        {"../images/broken.png", "is not a .png file inside the content folder"},
+        {"/etc/broken.png", "is not a .png file inside the content folder"},
+    };
+    TypeRegistry types;
+    registerRenderTypes(types);
+    AssetDatabase database(folder.path, types);
+    database.setLogErrors(false);
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "bad" + std::to_string(n++);
+        folder.write(name, std::string(R"({"image": ")") + c.image + "\"}");
+        EXPECT_EQ(database.load<TextureAsset>("textures/" + name), nullptr) << c.image;
+        const ContentErrors errors = database.errors();
+        ASSERT_FALSE(errors.empty()) << c.image;
+        const ContentError& last = errors.back();
+        EXPECT_NE(last.file.find(name + ".json"), std::string::npos) << last.text();
+        EXPECT_EQ(last.location, "image") << last.text();
+        EXPECT_NE(last.message.find(c.message), std::string::npos) << last.text();
+    }
+}
+
+TEST(TextureAsset, APictureNeverReadGivesWhiteNotAnEmptyTexture) {
+    TextureAsset asset;
+    asset.image = "images/icons.png";  // built in code: no content folder has read it
+    const std::shared_ptr<Texture2D> texture = asset.texture();
     EXPECT_EQ(texture->width(), 1);
     EXPECT_EQ(texture->getPixel(0, 0), (Color32{255, 255, 255, 255}));
 }

@@ -2,7 +2,7 @@
 // An offscreen picture: a framebuffer with an RGBA colour texture (sampled later: render
 // textures, the colour grade's input) and, when asked, a depth buffer. Private to the backend.
 #include "engine/backends/sdl_gl/detail/gl.h"
-#include "engine/backends/sdl_gl/rgba_image.h"
+#include "engine/assets/rgba_image.h"
 
 namespace engine::sdl_gl {
 

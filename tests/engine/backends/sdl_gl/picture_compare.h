@@ -4,7 +4,7 @@
 // shifted layout does.
 #include <string>
 
-#include "engine/backends/sdl_gl/rgba_image.h"
+#include "engine/assets/rgba_image.h"
 
 namespace sdl_gl_test {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/backends/sdl_gl/png_file.h"
+#include "engine/assets/png_file.h"
 #include "engine/core/transform.h"
 #include "engine/render/light.h"
 #include "engine/ui/image.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/backends/sdl_gl/png_file.h"
+#include "engine/assets/png_file.h"
 #include "engine/core/transform.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/backends/sdl_gl/gl_renderer.h"
-#include "engine/backends/sdl_gl/rgba_image.h"
+#include "engine/assets/rgba_image.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/primitive_mesh.h"

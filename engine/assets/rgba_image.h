@@ -1,6 +1,6 @@
 #pragma once
-// A picture read back from the renderer: 8-bit RGBA, rows from the top (as image files and
-// viewers order them).
+// A picture as image files hold it (read from a PNG, or back from the renderer): 8-bit RGBA,
+// rows from the top (as image files and viewers order them).
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -1,10 +1,11 @@
-#include "engine/backends/sdl_gl/png_file.h"
+#include "engine/assets/png_file.h"
 
 // libstb carries the implementations; only the declarations are wanted here.
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -20,8 +21,14 @@ bool writePng(const std::string& path, const RgbaImage& image, std::string& erro
     return true;
 }
 
-std::optional<RgbaImage> readPng(const std::string& path, std::string& error) {
+std::optional<RgbaImage> readPng(const std::string& path, std::string& error, int largestSide) {
     int width = 0, height = 0, channels = 0;
+    if (largestSide > 0 && stbi_info(path.c_str(), &width, &height, &channels) != 0 &&
+        (width > largestSide || height > largestSide)) {
+        error = "the picture '" + path + "' is " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels, more than " + std::to_string(largestSide) + " across";
+        return std::nullopt;
+    }
     unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (!data) {
         const char* reason = stbi_failure_reason();

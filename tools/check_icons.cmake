@@ -1,0 +1,10 @@
+# Draws the icon sheet again and compares it with the committed one (tools/make_icons.cpp).
+execute_process(COMMAND ${MAKE_ICONS} ${OUT} RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "make_icons failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT} ${COMMITTED} RESULT_VARIABLE differs)
+if(NOT differs EQUAL 0)
+  message(FATAL_ERROR "the committed ${COMMITTED} is not what make_icons draws: run it again and commit the sheet")
+endif()
+message(STATUS "the icon sheet is what make_icons draws")
