@@ -9,6 +9,7 @@
 #include "engine/assets/enum_names.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/sprite_codec.h"
 
 namespace engine {
 
@@ -37,11 +38,12 @@ public:
     std::shared_ptr<Texture> mainTexture() const override { return sprite_ ? sprite_->texture : nullptr; }
     void populateMesh(UIMesh& mesh) const override;
 
-    // The sprite is assigned by code until content can name sprites.
+    // Content names the sprite as a sprite asset: {"asset": "sprites/gem"}.
     template <typename F>
     static void declareFields(F& f) {
         Graphic::declareFields(f);
-        f.field("type", &Image::type_)
+        f.field("sprite", &Image::sprite_)
+            .field("type", &Image::type_)
             .field("fillMethod", &Image::fillMethod_)
             .field("fillOrigin", &Image::fillOrigin_)
             .field("fillAmount", &Image::fillAmount_)

@@ -8,11 +8,15 @@
 #include "engine/assets/asset_database.h"
 #include "engine/assets/check_content.h"
 #include "engine/assets/png_file.h"
+#include "engine/assets/scene_manager.h"
+#include "engine/assets/scene_writer.h"
 #include "engine/assets/type_registry.h"
 #include "engine/render/render_types.h"
 #include "engine/render/texture_asset.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_types.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/support/test_world.h"
 
 using namespace engine;
 
@@ -100,6 +104,42 @@ TEST_F(SpriteAssetTest, BadRectanglesTexturesAndPicturesAreFoundByTheCheck) {
     };
     EXPECT_EQ(texts, expected);
     EXPECT_FALSE(check.ok());
+}
+
+// An image in a scene names its sprite, and a written scene names it the same way again.
+TEST_F(SpriteAssetTest, AnImageOfASceneShowsTheSpriteItNamesAndIsWrittenBackSo) {
+    folder.write("assets/sprites/corner.json", R"({"texture": {"asset": "textures/sheet"}, "rect": [32, 0, 32, 16]})");
+    folder.write("scenes/Icons.json", R"({"objects": [{"name": "Icon", "components": [
+        {"type": "Image", "fields": {"sprite": {"asset": "sprites/corner"}}}]},
+        {"name": "Blank", "components": [{"type": "Image", "fields": {"sprite": null}}]}]})");
+    folder.write("scenes/Wrong.json", R"({"objects": [{"name": "Icon", "components": [
+        {"type": "Image", "fields": {"sprite": {"asset": "textures/sheet"}}}]}]})");
+    testing_support::TestWorld world;
+    const TypeRegistry& all = world.services().types();
+    AssetDatabase database(folder.path(), all);
+    database.setLogErrors(false);
+    SceneManager scenes(world.engine(), database);
+
+    scenes.loadScene("Icons");
+    world.step();
+    ASSERT_EQ(world.scene().name(), "Icons") << (scenes.lastErrors().empty() ? "" : scenes.lastErrors()[0].text());
+    const Image* icon = world.scene().find("Icon")->getComponent<Image>();
+    ASSERT_NE(icon->sprite(), nullptr);
+    EXPECT_EQ(icon->sharedSprite(), database.load<SpriteAsset>("sprites/corner")->sprite());
+    EXPECT_EQ(world.scene().find("Blank")->getComponent<Image>()->sprite(), nullptr);
+    const std::shared_ptr<const Sprite> shown = icon->sharedSprite();
+
+    folder.write("scenes/Written.json", writeScene(world.scene(), all));
+    scenes.loadScene("Written");
+    world.step();
+    ASSERT_EQ(world.scene().name(), "Written") << (scenes.lastErrors().empty() ? "" : scenes.lastErrors()[0].text());
+    EXPECT_EQ(world.scene().find("Icon")->getComponent<Image>()->sharedSprite(), shown);
+    EXPECT_EQ(world.scene().find("Blank")->getComponent<Image>()->sprite(), nullptr);
+
+    const ContentCheck check = checkContent(folder.path(), all);
+    ASSERT_EQ(check.errors.size(), 1u);
+    EXPECT_EQ(check.errors[0].text(), (folder.path() / "scenes/Wrong.json").generic_string() +
+                                          ": Icon [Image].sprite: \"textures/sheet\" is the wrong kind of asset for this field (it takes sprites)");
 }
 
 }  // namespace
