@@ -3,6 +3,9 @@
 #include "engine/assets/type_registry.h"
 #include "game/world/drop_items.h"
 #include "game/world/force_field.h"
+#include "game/world/imagination_interaction_point.h"
+#include "game/world/interaction_point.h"
+#include "game/world/interaction_point_bubble.h"
 #include "game/world/inventory_controller.h"
 #include "game/world/item_spawn.h"
 #include "game/world/item_spawner.h"
@@ -20,6 +23,9 @@ namespace game {
 void registerWorldTypes(engine::TypeRegistry& types) {
     types.registerComponent<DropItems>("DropItems");
     types.registerComponent<ForceField>("ForceField");
+    types.registerComponent<ImaginationInteractionPoint>("ImaginationInteractionPoint");
+    types.registerComponent<InteractionPoint>("InteractionPoint");
+    types.registerComponent<InteractionPointBubble>("InteractionPointBubble");
     types.registerComponent<InventoryController>("InventoryController");
     types.registerComponent<ItemSpawn>("ItemSpawn");
     types.registerComponent<ItemSpawner>("ItemSpawner");
