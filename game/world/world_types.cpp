@@ -17,6 +17,8 @@
 #include "game/world/random_spawn.h"
 #include "game/world/spawn_drop.h"
 #include "game/world/translucent_look.h"
+#include "game/world/upgrade_interaction_point.h"
+#include "game/world/weapon_interaction_point.h"
 
 namespace game {
 
@@ -37,6 +39,8 @@ void registerWorldTypes(engine::TypeRegistry& types) {
     types.registerComponent<RandomSpawn>("RandomSpawn");
     types.registerComponent<SpawnDrop>("SpawnDrop");
     types.registerComponent<TranslucentLook>("TranslucentLook");
+    types.registerComponent<UpgradeInteractionPoint>("UpgradeInteractionPoint");
+    types.registerComponent<WeaponInteractionPoint>("WeaponInteractionPoint");
 }
 
 }  // namespace game
