@@ -45,8 +45,9 @@ TEST(WeaponBlueprint, TheBoyCollectingItsPickupUnlocksTheWeaponItWasGiven) {
     boy->onEnterPickup(*pickup);
     game::GameState::dropCurrentSaveData();  // what the file holds
     EXPECT_TRUE(w.store->player().isWeaponUnlocked(ember));
+    const engine::Ref<engine::GameObject> collected(plan);
     w.world.step();
-    EXPECT_FALSE(plan->alive());
+    EXPECT_FALSE(collected);
 }
 
 }  // namespace
