@@ -5,9 +5,11 @@
 
 #include "game/state/weapon.h"
 #include "game/state/weapon_ability_type.h"
+#include "weapon_world.h"
 
 namespace {
 
+using weapon_test::ability;
 using ValueType = game::WeaponAbilityType::ValueType;
 
 game::WeaponAbilityType kind(const char* name, ValueType valueType, int decimals = 0, const char* unit = "") {
@@ -16,15 +18,6 @@ game::WeaponAbilityType kind(const char* name, ValueType valueType, int decimals
     made.valueType = valueType;
     made.decimalPlaces = decimals;
     made.unitText = unit;
-    return made;
-}
-
-game::WeaponAbility ability(const game::WeaponAbilityType& type, float base, float amount, int every) {
-    game::WeaponAbility made;
-    made.type = &type;
-    made.baseValue = base;
-    made.upgradeAmount = amount;
-    made.upgradeEveryLevels = every;
     return made;
 }
 
