@@ -210,6 +210,7 @@ void WeaponModifier::applyFactors() {
         if (maxHealthChange != 0) {
             owner->changeMaxHealth(kHealthPerHeart * maxHealthChange);
             heartsGiven_ = maxHealthChange;
+            keepBoyAlive();  // a weapon that takes hearts away
         }
     }
 
@@ -256,11 +257,11 @@ void WeaponModifier::restoreBases() {
 }
 
 void WeaponModifier::keepBoyAlive() {
-    // Taking off a sword must not kill: a living boy keeps at least 1 health.
+    // Changing swords must not kill: a living boy keeps at least 1 health.
     Boy* owner = boy.get();
     Damageable* hearts = owner ? owner->health.get() : nullptr;
     if (!hearts || hearts->hasDied() || hearts->health() >= 1) return;
-    hearts->setHealth(hearts->maxHealth >= 1 ? 1.0f : hearts->maxHealth);
+    hearts->setHealth(1);
     owner->refreshHealthBar();
 }
 

@@ -12,8 +12,9 @@
 // cooldown and the combo's charge damage come back to their base too, so one weapon's charge
 // never stays with the next.
 //
-// Taking off a weapon with extra hearts takes those hearts from the current health as well; a
-// living boy is left with at least 1 health rather than dying of it.
+// Taking off a weapon with extra hearts takes those hearts from the current health as well (and
+// so does putting on one that takes hearts); a living boy is left with at least 1 health rather
+// than dying of a swap. A dead one stays dead.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -165,6 +165,18 @@ TEST(WeaponModifierHealth, TakingOffExtraHeartsLeavesALivingBoyAtOneHealthAndADe
     EXPECT_FALSE(w.health->hasDied());
     EXPECT_EQ(w.world.analytics().count(engine::CapturingAnalytics::Kind::Design, "Player:Death:Forest"), 0u);
 
+    // Nor does a weapon that takes a heart kill him as it goes on.
+    game::Weapon cursed;
+    cursed.id = "cursed";
+    cursed.weaponAbilities = {ability(w.kinds.health, -1.0f)};
+    w.health->setHealth(60);
+    modifier->EquipWeapon(cursed, false);
+    EXPECT_EQ(w.health->maxHealth, 200);
+    EXPECT_EQ(w.health->health(), 1);
+    EXPECT_FALSE(w.health->hasDied());
+    modifier->UnequipWeapon();
+    EXPECT_EQ(w.health->maxHealth, 300);
+
     // A boy already dead is not brought back by a swap.
     modifier->EquipWeapon(hearty, false);
     w.health->killSelf();
