@@ -16,7 +16,7 @@
 namespace game {
 
 void UpgradeInteractionPoint::declareFields(engine::Fields<UpgradeInteractionPoint>& f) {
-    f.field("interactionPoint", &UpgradeInteractionPoint::interactionPoint)
+    f.required("interactionPoint", &UpgradeInteractionPoint::interactionPoint)
         .field("hammerBot", &UpgradeInteractionPoint::hammerBot)
         .field("weaponModifier", &UpgradeInteractionPoint::weaponModifier)
         .field("gameState", &UpgradeInteractionPoint::gameState)

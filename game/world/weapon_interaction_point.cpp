@@ -13,8 +13,8 @@
 namespace game {
 
 void WeaponInteractionPoint::declareFields(engine::Fields<WeaponInteractionPoint>& f) {
-    f.field("weapon", &WeaponInteractionPoint::weapon)
-        .field("interactionPoint", &WeaponInteractionPoint::interactionPoint)
+    f.required("weapon", &WeaponInteractionPoint::weapon)
+        .required("interactionPoint", &WeaponInteractionPoint::interactionPoint)
         .field("weaponModifier", &WeaponInteractionPoint::weaponModifier)
         .field("gameState", &WeaponInteractionPoint::gameState);
     f.operation("setText", &WeaponInteractionPoint::setText);
