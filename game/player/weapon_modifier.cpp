@@ -1,6 +1,8 @@
 #include "game/player/weapon_modifier.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/assets/asset.h"
@@ -40,6 +42,12 @@ V baseOf(B& base, const engine::Object& owner, V current) {
     return base.value;
 }
 
+// base + level × step, held within 32 bits whatever the content says.
+std::int32_t damageAt(std::int32_t base, std::int32_t step, std::int32_t level) {
+    const std::int64_t damage = std::int64_t{base} + std::int64_t{step} * level;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(damage, INT32_MIN, INT32_MAX));
+}
+
 engine::Component* chargeComponent(ChargeAttackSettings* charge) { return dynamic_cast<engine::Component*>(charge); }
 
 }  // namespace
@@ -53,6 +61,10 @@ float WeaponModifier::getAbilityUpgradeValue(const WeaponAbility& ability, std::
     // In 64 bits: the lowest level divided by -1 does not fit 32.
     const std::int64_t steps = std::int64_t{upgradeLevel} / std::int64_t{ability.upgradeEveryLevels};
     return ability.upgradeAmount * static_cast<float>(steps);
+}
+
+std::int32_t WeaponModifier::upgradeLevelOf(GameState& store, const Weapon& weapon) {
+    return std::clamp(store.player().getWeaponUpgrade(weapon), 0, kMaxUpgradeLevel);
 }
 
 GameState* WeaponModifier::progressStore() const {
@@ -114,9 +126,9 @@ void WeaponModifier::EquipWeapon(const Weapon& weapon, bool saveChanges) {
     if (saveChanges && store) store->setEquippedWeapon(weapon);
     setWeaponVisuals(weapon);
 
-    const std::int32_t level = store ? store->player().getWeaponUpgrade(weapon) : 0;
-    minAttackDamage = weapon.minAttackDamage + level * weapon.attackDamageUpgrade;
-    maxAttackDamage = weapon.maxAttackDamage + level * weapon.attackDamageUpgrade;
+    const std::int32_t level = store ? upgradeLevelOf(*store, weapon) : 0;
+    minAttackDamage = damageAt(weapon.minAttackDamage, weapon.attackDamageUpgrade, level);
+    maxAttackDamage = damageAt(weapon.maxAttackDamage, weapon.attackDamageUpgrade, level);
     readAbilities(weapon, level);
     applyFactors();
     applied_ = &weapon;
@@ -129,7 +141,7 @@ void WeaponModifier::UpgradeWeapon() {
     if (!store) return;
     const Weapon* weapon = store->getEquippedWeapon();
     if (!weapon) return;
-    const std::int32_t level = store->player().getWeaponUpgrade(*weapon);
+    const std::int32_t level = upgradeLevelOf(*store, *weapon);
     if (level >= kMaxUpgradeLevel) {
         engine::log::warning(weapon->weaponName + " is fully upgraded already", &gameObject());
         return;

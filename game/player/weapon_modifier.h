@@ -124,6 +124,10 @@ public:
     void registerCallback(Callback* callback) { callbacks_.add(callback); }
     void removeCallback(Callback* callback) { callbacks_.remove(callback); }
 
+    // The weapon's upgrade level in the progress store, held within 0 to kMaxUpgradeLevel (a
+    // save file may hold any number).
+    static std::int32_t upgradeLevelOf(GameState& store, const Weapon& weapon);
+
     // The weapon applied now, or nullptr.
     const Weapon* appliedWeapon() const { return applied_; }
     // The progress store: the setting, else the boy's.

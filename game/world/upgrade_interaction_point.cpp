@@ -62,7 +62,7 @@ void UpgradeInteractionPoint::start() {
 void UpgradeInteractionPoint::updateState() {
     GameState* store = progressStore();
     const Weapon* weapon = store ? store->getEquippedWeapon() : nullptr;
-    updateState(weapon, weapon ? store->player().getWeaponUpgrade(*weapon) : 0);
+    updateState(weapon, weapon ? WeaponModifier::upgradeLevelOf(*store, *weapon) : 0);
 }
 
 void UpgradeInteractionPoint::updateState(const Weapon* weapon, std::int32_t upgradeLevel) {

@@ -30,7 +30,7 @@ void WeaponInteractionPoint::setText() {
     InteractionPoint* point = interactionPoint.get();
     GameState* store = progressStore();
     if (!point || !weapon) return;
-    const WeaponTexts texts = WeaponTexts::forStand(*weapon, store ? store->player().getWeaponUpgrade(*weapon) : 0);
+    const WeaponTexts texts = WeaponTexts::forStand(*weapon, store ? WeaponModifier::upgradeLevelOf(*store, *weapon) : 0);
     point->titleText = texts.title;
     point->subtitleText = texts.subtitle;
     point->descriptionText = texts.description;

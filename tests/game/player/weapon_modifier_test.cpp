@@ -338,6 +338,35 @@ TEST(WeaponModifierLook, EffectColoursGoToPrivateCopiesAndTheSwordTakesTheWeapon
     EXPECT_EQ(w.swordMesh->sharedMesh(), blade.get());
 }
 
+TEST(WeaponModifierUpgrade, ALevelOutsideZeroToFiveInTheSaveFileIsReadAsTheNearestOfThem) {
+    struct Case {
+        std::int32_t saved;
+        std::int32_t applied;
+    };
+    for (const Case c : {Case{2147483647, 5}, Case{6, 5}, Case{-2147483647 - 1, 0}, Case{-3, 0}}) {
+        WeaponWorld w;
+        w.plain.minAttackDamage = 0;
+        w.plain.attackDamageUpgrade = 7;  // times the saved level, beyond 32 bits
+        w.store->player().setWeaponUpgrade(w.plain, c.saved);
+        game::WeaponModifier* modifier = w.addModifier();
+        EXPECT_EQ(game::WeaponModifier::upgradeLevelOf(*w.store, w.plain), c.applied) << c.saved;
+        modifier->EquipWeapon(w.plain, false);
+        EXPECT_EQ(w.attack->minAttackDamage, 7 * c.applied) << c.saved;
+    }
+}
+
+TEST(WeaponModifierEquip, AHugeDamageStepIsHeldAtTheLargestDamage) {
+    WeaponWorld w;
+    w.plain.minAttackDamage = 2000000000;
+    w.plain.maxAttackDamage = 2100000000;
+    w.plain.attackDamageUpgrade = 1000000000;
+    w.store->player().setWeaponUpgrade(w.plain, 3);
+    game::WeaponModifier* modifier = w.addModifier();
+    modifier->EquipWeapon(w.plain, false);
+    EXPECT_EQ(w.attack->minAttackDamage, 2147483647);
+    EXPECT_EQ(w.attack->maxAttackDamage, 2147483647);
+}
+
 TEST(WeaponModifierAbilities, TheUpgradePartGrowsByWholeStepsAndIsZeroWithoutSteps) {
     struct Case {
         float amount;
