@@ -124,6 +124,7 @@ TEST_F(WeaponShop, ASwingAtTheBoltsOrbBuysAndEquipsItAndTheWoodenSwordGivesBackT
     EXPECT_EQ(upgrade->titleText, "Cerulean Bolt<color=#E18600> Lvl 1</color><color=#59D966> (+1)</color>");
     ASSERT_EQ(upgrade->getPrice().elements.size(), 1u);
     EXPECT_EQ(upgrade->getPrice().elements[0].count, 3);
+    EXPECT_EQ(upgrade->getCurrentState(), State::Unaffordable);  // the bolt took every gem
 
     // Back to the wooden sword, free: his own settings to the last bit.
     wooden->orb->takeDamage(10);
