@@ -156,6 +156,22 @@ TEST(InteractionPointUse, APointThatIsNotReusableStaysUsedUp) {
     EXPECT_EQ(w.client->heard, std::vector<std::string>{"interact in Usable"});
 }
 
+TEST(InteractionPointUse, AReusablePointSwitchedOffDuringItsWaitStillComesBack) {
+    PointWorld w;
+    w.point->reUsable = true;
+    w.world.step();
+    w.orb->takeDamage(1);
+    w.world.runFor(1);
+    w.pointObject->setActive(false);  // its wait goes with its routines
+    w.world.runFor(3);
+    w.pointObject->setActive(true);
+    w.world.runFor(2.9);
+    EXPECT_EQ(w.point->getCurrentState(), State::OpenEmpty);
+    w.world.runFor(0.2);
+    EXPECT_EQ(w.point->getCurrentState(), State::Usable);
+    EXPECT_EQ(w.client->heard, (std::vector<std::string>{"interact in Usable", "re-enable in Usable"}));
+}
+
 TEST(InteractionPointUse, TwoHitsInOneFrameUseThePointOnce) {
     struct Case {
         const char* name;
@@ -330,6 +346,19 @@ TEST(InteractionPointBubbleShow, ThereIsABubbleOnlyWhenThereIsSomethingToRead) {
         EXPECT_EQ(w.shown, c.bubble ? 1 : 0);
         EXPECT_EQ(w.panel->speechBubbles.size(), c.bubble ? 1u : 0u);
     }
+}
+
+TEST(InteractionPointBubbleShow, TwoBodiesComingInShareOneBubble) {
+    BubbleWorld w;
+    w.point->titleText = "Sword";
+    engine::GameObject* second = w.makeVisitor();
+    w.world.step();
+    w.walkIn();
+    second->transform().setPosition(w.pointObject->transform().position() + engine::Vector3{1, 1, 0});
+    w.world.step(4);
+    EXPECT_EQ(w.shown, 1);
+    EXPECT_EQ(w.panel->speechBubbles.size(), 1u);
+    EXPECT_EQ(w.panel->transform().childCount(), 2u);  // the bubble and the panel's widget
 }
 
 TEST(InteractionPointBubbleShow, UsingThePointDismissesTheBubbleAndTheEmptyPriceHidesThePriceStrip) {
