@@ -140,6 +140,12 @@ TEST(InteractionPointUse, BuyingTakesThePriceOnceReachesTheStashAndAReusablePoin
     w.world.runFor(2.9);
     EXPECT_EQ(w.point->getCurrentState(), State::OpenEmpty);
     EXPECT_EQ(w.client->heard.size(), 1u);
+    // What was spent flew from the counters back to the point.
+    int flightsBack = 0;
+    for (const auto& flight : w.manager->display.flights) {
+        flightsBack += flight.back && flight.worldPoint == w.pointObject->transform().position() ? 1 : 0;
+    }
+    EXPECT_EQ(flightsBack, 4);  // three gems and a shard
     w.world.runFor(0.2);
     EXPECT_EQ(w.point->getCurrentState(), State::Usable);
     EXPECT_EQ(w.client->heard, (std::vector<std::string>{"interact in Affordable", "re-enable in Usable"}));
