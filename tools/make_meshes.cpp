@@ -260,7 +260,7 @@ MeshBuilder screwCover() {
     return mesh;
 }
 
-// The upgrade station: a foot, a waist, the working face and a horn pointing along +x, 0.8 high.
+// The upgrade station: a foot, a waist, the working face and a horn to one side, 0.8 high.
 MeshBuilder anvil() {
     MeshBuilder mesh("anvil");
     mesh.add(box({-0.32, 0.0, -0.24}, {0.32, 0.14, 0.24}));
@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
         {"pedestal.obj", "# The weapon stand's pedestal, 1 unit high, standing on the origin.\n", pedestal},
         {"orb.obj", "# The orb the boy hits to use a point: 0.5 across, its middle at the origin.\n", orb},
         {"screw_cover.obj", "# The lid over an empty pedestal's top, standing on the origin.\n", screwCover},
-        {"anvil.obj", "# The upgrade station's anvil, 0.8 high, standing on the origin, its horn along +x.\n", anvil},
+        {"anvil.obj", "# The upgrade station's anvil, 0.8 high, standing on the origin, its horn to one side.\n", anvil},
         {"weapon_rack.obj", "# The board behind a weapon stand, 1.5 high, pegs towards +z.\n", weaponRack},
     };
     std::error_code error;
