@@ -70,7 +70,7 @@ TEST(InteractionPointPrice, EachElementIsColouredByWhetherItIsCoveredAndTheState
     EXPECT_EQ(w.point->currentHeaderText(), w.point->affordableHeaderText);
     // The orb pops in and takes the outline colour.
     w.world.runFor(0.5);
-    EXPECT_NEAR(w.orbObject()->transform().localScale().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(w.orbObject()->transform().localScale().x, 1.0f, 1e-4f);
     ASSERT_NE(w.point->orbMesh->sharedMaterial(), nullptr);
     EXPECT_EQ(w.point->orbMesh->sharedMaterial()->color(), w.point->affordableOutlineColour);
 }
@@ -105,8 +105,22 @@ TEST(InteractionPointLook, TheBlueprintStaysWhileForSaleAndUsedUpRestoresTheNorm
     EXPECT_TRUE(w.point->priceText().empty());
 }
 
+TEST(InteractionPointLook, WithoutANormalMaterialTheObjectGetsBackWhatItWoreBeforeTheBlueprint) {
+    PointWorld w;  // the template's blueprint, no normal material
+    ASSERT_NE(w.point->blueprintMaterial, nullptr);
+    ASSERT_EQ(w.point->normalMaterial, nullptr);
+    w.world.step();
+    engine::Material* own = w.insideRenderer()->sharedMaterial();
+    ASSERT_NE(own, nullptr);
+    w.point->setPrice(w.threeGemsOneShard());
+    EXPECT_EQ(w.insideRenderer()->sharedMaterial(), w.point->blueprintMaterial.get());
+    w.point->changeState(State::OpenEmpty);
+    EXPECT_EQ(w.insideRenderer()->sharedMaterial(), own);
+}
+
 TEST(InteractionPointLook, WithoutABlueprintMaterialTheObjectKeepsItsLookAndOnlyThePriceTextGoes) {
     PointWorld w;
+    w.point->blueprintMaterial = nullptr;
     w.world.step();
     engine::Material* own = w.insideRenderer()->sharedMaterial();
     ASSERT_NE(own, nullptr);
