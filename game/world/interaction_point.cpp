@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/color32.h"
 #include "engine/render/material.h"
+#include "engine/render/material_codec.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/audio/audio_effect.h"
 #include "game/dialogue/ui_small_speech_bubble.h"
@@ -49,6 +50,8 @@ void InteractionPoint::declareFields(engine::Fields<InteractionPoint>& f) {
         .field("uiProbe", &InteractionPoint::uiProbe)
         .field("hitSoundPlayer", &InteractionPoint::hitSoundPlayer)
         .field("uiBubbleTemplate", &InteractionPoint::uiBubbleTemplate)
+        .field("normalMaterial", &InteractionPoint::normalMaterial)
+        .field("blueprintMaterial", &InteractionPoint::blueprintMaterial)
         .field("usableHeaderText", &InteractionPoint::usableHeaderText)
         .field("affordableHeaderText", &InteractionPoint::affordableHeaderText)
         .field("unaffordableHeaderText", &InteractionPoint::unaffordableHeaderText)

@@ -86,8 +86,7 @@ public:
     engine::Ref<LayerProbe> uiProbe;
     engine::Ref<AudioEffect> hitSoundPlayer;
     const engine::Template* uiBubbleTemplate = nullptr;  // a small speech bubble with an InteractionPointBubble
-    // Set by code until content can name materials.
-    std::shared_ptr<engine::Material> normalMaterial;
+    std::shared_ptr<engine::Material> normalMaterial;  // none: the object keeps what it wore
     std::shared_ptr<engine::Material> blueprintMaterial;
     std::string usableHeaderText;
     std::string affordableHeaderText;

@@ -24,9 +24,9 @@
 #include "engine/ui/text.h"
 #include "game/audio/audio_effect.h"
 #include "game/audio/sound_effect.h"
-#include "game/dialogue/small_bubble_panel.h"
 #include "game/ui/floating_ui.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/game/dialogue/small_bubble_panel_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -75,12 +75,7 @@ protected:
         engine::GameObject* cameraObject = world.create("Camera");
         cameraObject->setTag(engine::Camera::kMainCameraTag);
         camera = cameraObject->addComponent<engine::Camera>();
-        engine::GameObject* canvasObject = world.create("Canvas");
-        canvasObject->addComponent<engine::Canvas>();
-        engine::GameObject* panelObject = world.create("Small Bubbles", canvasObject);
-        engine::RectTransform::of(*panelObject).setLayout({0, 0}, {1, 1}, {0, 0}, {0, 0});
-        panel = panelObject->addComponent<game::SmallBubblePanel>();
-        world.create("Other Widget", panelObject);
+        panel = dialogue_test::makeSmallBubblePanel(world);
         target = world.create("Talker");
         target->transform().setPosition({0, 0, 10});
 

@@ -70,7 +70,7 @@ TEST(InteractionPointPrice, EachElementIsColouredByWhetherItIsCoveredAndTheState
     EXPECT_EQ(w.point->currentHeaderText(), w.point->affordableHeaderText);
     // The orb pops in and takes the outline colour.
     w.world.runFor(0.5);
-    EXPECT_NEAR(w.orbObject()->transform().localScale().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(w.orbObject()->transform().localScale().x, 1.0f, 1e-4f);
     ASSERT_NE(w.point->orbMesh->sharedMaterial(), nullptr);
     EXPECT_EQ(w.point->orbMesh->sharedMaterial()->color(), w.point->affordableOutlineColour);
 }
@@ -105,8 +105,22 @@ TEST(InteractionPointLook, TheBlueprintStaysWhileForSaleAndUsedUpRestoresTheNorm
     EXPECT_TRUE(w.point->priceText().empty());
 }
 
+TEST(InteractionPointLook, WithoutANormalMaterialTheObjectGetsBackWhatItWoreBeforeTheBlueprint) {
+    PointWorld w;  // the template's blueprint, no normal material
+    ASSERT_NE(w.point->blueprintMaterial, nullptr);
+    ASSERT_EQ(w.point->normalMaterial, nullptr);
+    w.world.step();
+    engine::Material* own = w.insideRenderer()->sharedMaterial();
+    ASSERT_NE(own, nullptr);
+    w.point->setPrice(w.threeGemsOneShard());
+    EXPECT_EQ(w.insideRenderer()->sharedMaterial(), w.point->blueprintMaterial.get());
+    w.point->changeState(State::OpenEmpty);
+    EXPECT_EQ(w.insideRenderer()->sharedMaterial(), own);
+}
+
 TEST(InteractionPointLook, WithoutABlueprintMaterialTheObjectKeepsItsLookAndOnlyThePriceTextGoes) {
     PointWorld w;
+    w.point->blueprintMaterial = nullptr;
     w.world.step();
     engine::Material* own = w.insideRenderer()->sharedMaterial();
     ASSERT_NE(own, nullptr);
@@ -140,6 +154,12 @@ TEST(InteractionPointUse, BuyingTakesThePriceOnceReachesTheStashAndAReusablePoin
     w.world.runFor(2.9);
     EXPECT_EQ(w.point->getCurrentState(), State::OpenEmpty);
     EXPECT_EQ(w.client->heard.size(), 1u);
+    // What was spent flew from the counters back to the point.
+    int flightsBack = 0;
+    for (const auto& flight : w.manager->display.flights) {
+        flightsBack += flight.back && flight.worldPoint == w.pointObject->transform().position() ? 1 : 0;
+    }
+    EXPECT_EQ(flightsBack, 4);  // three gems and a shard
     w.world.runFor(0.2);
     EXPECT_EQ(w.point->getCurrentState(), State::Usable);
     EXPECT_EQ(w.client->heard, (std::vector<std::string>{"interact in Affordable", "re-enable in Usable"}));
@@ -154,6 +174,22 @@ TEST(InteractionPointUse, APointThatIsNotReusableStaysUsedUp) {
     w.world.runFor(4);
     EXPECT_EQ(w.point->getCurrentState(), State::OpenEmpty);
     EXPECT_EQ(w.client->heard, std::vector<std::string>{"interact in Usable"});
+}
+
+TEST(InteractionPointUse, AReusablePointSwitchedOffDuringItsWaitStillComesBack) {
+    PointWorld w;
+    w.point->reUsable = true;
+    w.world.step();
+    w.orb->takeDamage(1);
+    w.world.runFor(1);
+    w.pointObject->setActive(false);  // its wait goes with its routines
+    w.world.runFor(3);
+    w.pointObject->setActive(true);
+    w.world.runFor(2.9);
+    EXPECT_EQ(w.point->getCurrentState(), State::OpenEmpty);
+    w.world.runFor(0.2);
+    EXPECT_EQ(w.point->getCurrentState(), State::Usable);
+    EXPECT_EQ(w.client->heard, (std::vector<std::string>{"interact in Usable", "re-enable in Usable"}));
 }
 
 TEST(InteractionPointUse, TwoHitsInOneFrameUseThePointOnce) {
@@ -330,6 +366,19 @@ TEST(InteractionPointBubbleShow, ThereIsABubbleOnlyWhenThereIsSomethingToRead) {
         EXPECT_EQ(w.shown, c.bubble ? 1 : 0);
         EXPECT_EQ(w.panel->speechBubbles.size(), c.bubble ? 1u : 0u);
     }
+}
+
+TEST(InteractionPointBubbleShow, TwoBodiesComingInShareOneBubble) {
+    BubbleWorld w;
+    w.point->titleText = "Sword";
+    engine::GameObject* second = w.makeVisitor();
+    w.world.step();
+    w.walkIn();
+    second->transform().setPosition(w.pointObject->transform().position() + engine::Vector3{1, 1, 0});
+    w.world.step(4);
+    EXPECT_EQ(w.shown, 1);
+    EXPECT_EQ(w.panel->speechBubbles.size(), 1u);
+    EXPECT_EQ(w.panel->transform().childCount(), 2u);  // the bubble and the panel's widget
 }
 
 TEST(InteractionPointBubbleShow, UsingThePointDismissesTheBubbleAndTheEmptyPriceHidesThePriceStrip) {

@@ -15,15 +15,13 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
-#include "game/dialogue/small_bubble_panel.h"
 #include "game/dialogue/ui_small_speech_bubble.h"
 #include "game/foundation/scale_animation.h"
 #include "game/physics/damageable.h"
 #include "game/physics/layer_probe.h"
 #include "game/world/interaction_point.h"
 #include "game/world/interaction_point_bubble.h"
+#include "tests/game/dialogue/small_bubble_panel_fixture.h"
 #include "tests/game/world/inventory_world.h"
 
 namespace world_test {
@@ -52,12 +50,7 @@ public:
         shard.textColour = {0.2f, 0.4f, 1.0f, 1.0f};
         store->resourceTypes.push_back(&shard);
 
-        engine::GameObject* canvasObject = world.create("Canvas");
-        canvasObject->addComponent<engine::Canvas>();
-        engine::GameObject* panelObject = world.create("Small Bubbles", canvasObject);
-        engine::RectTransform::of(*panelObject).setLayout({0, 0}, {1, 1}, {0, 0}, {0, 0});
-        panel = panelObject->addComponent<game::SmallBubblePanel>();
-        world.create("Other Widget", panelObject);
+        panel = dialogue_test::makeSmallBubblePanel(world);
 
         pointObject = engine::instantiate(*pointTemplate, world.scene());
         point = pointObject->getComponent<game::InteractionPoint>();
