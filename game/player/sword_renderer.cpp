@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
+#include "engine/render/material_codec.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 
@@ -29,7 +30,10 @@ void SwordRenderer::setGlow(bool glow) {
 }
 
 void SwordRenderer::declareFields(engine::Fields<SwordRenderer>& f) {
-    f.field("renderer", &SwordRenderer::renderer).field("trail", &SwordRenderer::trail);
+    f.field("normalMaterial", &SwordRenderer::normalMaterial)
+        .field("glowMaterial", &SwordRenderer::glowMaterial)
+        .field("renderer", &SwordRenderer::renderer)
+        .field("trail", &SwordRenderer::trail);
     f.operation("setGlow", &SwordRenderer::setGlow);
 }
 

@@ -18,7 +18,6 @@ namespace game {
 
 class SwordRenderer : public engine::Component {
 public:
-    // Set by code until content names materials.
     std::shared_ptr<engine::Material> normalMaterial;
     std::shared_ptr<engine::Material> glowMaterial;
     engine::Ref<engine::MeshRenderer> renderer;

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/material.h"
+#include "engine/render/material_codec.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/foundation/flipbook_effect.h"
@@ -291,6 +292,8 @@ void WeaponModifier::declareFields(engine::Fields<WeaponModifier>& f) {
         .field("weaponMeshRenderer", &WeaponModifier::weaponMeshRenderer)
         .field("sheatedWeaponMeshFilter", &WeaponModifier::sheatedWeaponMeshFilter)
         .field("sheatedWeaponMeshRenderer", &WeaponModifier::sheatedWeaponMeshRenderer)
+        .field("weaponSwingMaterial", &WeaponModifier::weaponSwingMaterial)
+        .field("weaponStabMaterial", &WeaponModifier::weaponStabMaterial)
         .field("swingEffects", &WeaponModifier::swingEffects)
         .field("stabEffect", &WeaponModifier::stabEffect)
         .field("attackSpeedAbility", &WeaponModifier::attackSpeedAbility)

@@ -72,7 +72,7 @@ public:
     engine::Ref<engine::MeshRenderer> weaponMeshRenderer;
     engine::Ref<engine::MeshFilter> sheatedWeaponMeshFilter;
     engine::Ref<engine::MeshRenderer> sheatedWeaponMeshRenderer;
-    // Set by code until content names materials; replaced by private copies when created.
+    // Replaced by private copies when the modifier is created.
     std::shared_ptr<engine::Material> weaponSwingMaterial;
     std::shared_ptr<engine::Material> weaponStabMaterial;
     std::vector<engine::Ref<engine::MeshRenderer>> swingEffects;
