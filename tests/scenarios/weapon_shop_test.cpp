@@ -7,6 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "game/physics/damageable.h"
 #include "game/player/boy.h"
@@ -116,6 +118,11 @@ TEST_F(WeaponShop, ASwingAtTheBoltsOrbBuysAndEquipsItAndTheWoodenSwordGivesBackT
     EXPECT_EQ(store->getEquippedWeapon()->id, "cerulean_bolt");
 
     EXPECT_EQ(weapons->appliedWeapon()->id, "cerulean_bolt");
+    // In his hand: the bolt's model.
+    const game::Weapon* held = weapons->appliedWeapon();
+    ASSERT_TRUE(held->mesh && held->material);
+    EXPECT_EQ(weapons->weaponMeshFilter->sharedMesh(), held->mesh.get());
+    EXPECT_EQ(weapons->weaponMeshRenderer->sharedMaterial(), held->material.get());
     EXPECT_EQ(attack->minAttackDamage, 110);
     EXPECT_EQ(attack->maxAttackDamage, 140);
     EXPECT_EQ(swingSpeed(), 1.25f);
@@ -129,6 +136,7 @@ TEST_F(WeaponShop, ASwingAtTheBoltsOrbBuysAndEquipsItAndTheWoodenSwordGivesBackT
     // Back to the wooden sword, free: his own settings to the last bit.
     wooden->orb->takeDamage(10);
     EXPECT_EQ(weapons->appliedWeapon()->id, "wooden_sword");
+    EXPECT_EQ(weapons->weaponMeshFilter->sharedMesh(), weapons->appliedWeapon()->mesh.get());
     EXPECT_EQ(swipe->movementSpeed, walk);
     EXPECT_EQ(pickupVolume->radius(), radius);
     EXPECT_EQ(attack->knockbackAmount, knock);
