@@ -146,5 +146,30 @@ TEST_F(WeaponShop, ASwingAtTheBoltsOrbBuysAndEquipsItAndTheWoodenSwordGivesBackT
     EXPECT_FALSE(content.world().log().containsPrefix("Weapon stand"));
 }
 
+TEST_F(WeaponShop, TheUpgradeStationRaisesTheSwordInHandAndOffersTheNextLevelAgain) {
+    content.find("Weapon Shop")->setActive(true);
+    content.world().step();
+    game::InteractionPoint* upgrade = point("Upgrade Station");
+    ASSERT_NE(upgrade, nullptr);
+    auto* inventory = content.find("Inventory")->getComponent<game::InventoryController>();
+    const game::ResourceType* gem = store->resourceForID("gem");
+    inventory->didCollectResources(gem, 6, false, {});
+    ASSERT_EQ(upgrade->getCurrentState(), State::Affordable);
+    ASSERT_EQ(upgrade->getPrice().elements.size(), 1u);
+    EXPECT_EQ(upgrade->getPrice().elements[0].count, 2);  // the wooden sword's 4 × 0.5 × 1.4
+
+    upgrade->orb->takeDamage(10);
+    EXPECT_EQ(inventory->countCollectedResources(gem), 4);
+    EXPECT_EQ(boy->getComponent<game::PlayerThreeStepAttack>()->minAttackDamage, 105);
+    EXPECT_EQ(content.world().analytics().count(engine::CapturingAnalytics::Kind::Design, "Weapon:Upgraded:Wooden Sword"), 1u);
+    EXPECT_EQ(upgrade->getCurrentState(), State::OpenEmpty);
+    content.world().runFor(game::InteractionPoint::kReEnableDelay + 0.2);
+    EXPECT_EQ(upgrade->getCurrentState(), State::Affordable);
+    EXPECT_EQ(upgrade->titleText, "Wooden Sword<color=#E18600> Lvl 2</color><color=#59D966> (+1)</color>");
+    EXPECT_EQ(upgrade->getPrice().elements[0].count, 3);
+    game::GameState::dropCurrentSaveData();  // what the file holds
+    EXPECT_EQ(store->player().getWeaponUpgrade(*store->weaponForID("wooden_sword")), 1);
+}
+
 }  // namespace
 }  // namespace scenario_test
