@@ -340,12 +340,7 @@ void OpenAlAudio::setListener(const ListenerParams& listener) {
 
 std::unique_ptr<AudioBackend> createAudioBackend(const std::string& deviceName) {
     std::string error;
-    if (std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::open(deviceName, error)) {
-        log::info("Audio: " + std::string(audio->name()));
-        return audio;
-    }
-    log::warning("Audio: no audio device, running silent (" + error + ")");
-    return std::make_unique<NullAudio>();
+    return deviceOrSilence(OpenAlAudio::open(deviceName, error), error);
 }
 
 }  // namespace engine

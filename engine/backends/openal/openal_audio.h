@@ -52,9 +52,10 @@ private:
     bool warnedStream_ = false;
 };
 
-// The game's sound: OpenAL Soft on `deviceName` (empty: the default device). When no device can be
-// opened (a machine without a sound card, CI) the game runs silent on a NullAudio, and says so
-// once in the log.
+// OpenAL Soft on `deviceName` (empty: the default device), linked in directly (tests). When no
+// device can be opened (a machine without a sound card, CI) it runs silent on a NullAudio, and
+// says so once in the log. The game itself opens the device through the sound module
+// (engine/backends/modules/audio_device.h).
 std::unique_ptr<AudioBackend> createAudioBackend(const std::string& deviceName = {});
 
 }  // namespace engine
