@@ -1,5 +1,6 @@
 #include "engine/audio/ogg_vorbis_decoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/audio/ogg_vorbis_stream.h"
@@ -15,8 +16,10 @@ std::string decodeOggVorbis(std::span<const uint8_t> bytes, DecodedAudio& out) {
     std::unique_ptr<OggVorbisStream> stream = OggVorbisStream::open(bytes, error);
     if (!stream) return error;
     const auto channels = static_cast<size_t>(stream->channels());
-    // The length from the headers is a good guess; a stream that runs longer still decodes whole.
-    std::vector<int16_t> pcm(static_cast<size_t>(stream->frames() + 1) * channels);
+    // The length from the headers is a good first guess, but only a guess: a damaged last page can
+    // claim any length, so the room starts at most a few minutes long and grows as samples come.
+    constexpr int64_t kFirstGuess = int64_t{1} << 23;
+    std::vector<int16_t> pcm(static_cast<size_t>(std::min(stream->frames(), kFirstGuess) + 1) * channels);
     size_t frames = 0;
     for (;;) {
         if (frames * channels == pcm.size()) pcm.resize(pcm.size() * 2);

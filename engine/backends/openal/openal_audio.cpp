@@ -274,6 +274,8 @@ void OpenAlAudio::play(VoiceId id) {
     const Device::Voice* voice = device_->find(id);
     if (!voice) return;
     if (voice->stream) {
+        // Played again after its end, it starts over, as a clip in memory does.
+        if (Device::streamFinished(*voice)) restartStream(id, 0);
         voice->stream->playing = true;
         fillQueue(id);
     }

@@ -159,6 +159,9 @@ TEST(OpenAlAudio, StreamedClipPlaysFromItsQueue) {
     // Further than the first queue reached (a second), then the end.
     EXPECT_GT(playFor(once, 10.0), 1.1);
     EXPECT_FALSE(audio->isPlaying(once));
+    audio->play(once);  // again after its end: from the start
+    EXPECT_TRUE(audio->isPlaying(once));
+    EXPECT_LT(audio->position(once), 0.5);
     audio->destroyVoice(once);
     std::filesystem::remove(file);
 }
