@@ -20,9 +20,8 @@
 #include "engine/assets/asset_database.h"
 #include "engine/assets/check_content.h"
 #include "engine/assets/scene_manager.h"
-#include "engine/backends/sdl_gl/gl_renderer.h"
-#include "engine/backends/sdl_gl/gl_window.h"
 #include "engine/assets/png_file.h"
+#include "engine/backends/modules/display.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -66,29 +65,18 @@ int checkContent(const std::string& folder) {
 
 // The window and its renderer: a real window to play in, or, for a headless run that wants a
 // picture, a hidden offscreen one (SDL_VIDEODRIVER=offscreen unless the caller chose a driver).
-struct Display {
-    std::unique_ptr<engine::GlWindow> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-};
-
-std::optional<Display> openDisplay(const app::CommandLine& options, std::string& error) {
+std::unique_ptr<engine::Display> openDisplay(const app::CommandLine& options, std::string& error) {
     const bool offscreen = options.headless;
     if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::WindowOptions windowOptions;
-    windowOptions.width = options.width;
-    windowOptions.height = options.height;
-    windowOptions.hidden = offscreen;
-    windowOptions.resizable = !offscreen;
-    windowOptions.vsync = !offscreen;
-    Display display;
-    display.window = engine::GlWindow::open(windowOptions, error);
-    if (!display.window) return std::nullopt;
-    engine::RendererOptions rendererOptions;
-    rendererOptions.fontFile = options.contentDir + "/fonts/DejaVuSans.ttf";
-    display.renderer = engine::GlRenderer::create(*display.window, rendererOptions, error);
-    if (!display.renderer) return std::nullopt;
-    display.renderer->setDrawsToWindow(!offscreen);
-    return display;
+    engine::DisplayOptions displayOptions;
+    displayOptions.width = options.width;
+    displayOptions.height = options.height;
+    displayOptions.hidden = offscreen;
+    displayOptions.resizable = !offscreen;
+    displayOptions.vsync = !offscreen;
+    displayOptions.drawsToWindow = !offscreen;
+    displayOptions.fontFile = options.contentDir + "/fonts/DejaVuSans.ttf";
+    return engine::openDisplay(displayOptions, error);
 }
 
 int run(const app::CommandLine& options) {
@@ -127,20 +115,25 @@ int run(const app::CommandLine& options) {
     tally.observe(engine.scene());
 
     // Headless runs without a picture need no window, SDL or GL at all.
-    std::optional<Display> display;
+    std::unique_ptr<engine::Display> display;
     if (!options.headless || options.screenshot) {
+        // A window module that is missing or does not load is a broken build, not a machine without a display.
+        if (const std::string problem = engine::displayModuleProblem(); !problem.empty()) {
+            std::fprintf(stderr, "kestrel: %s\n", problem.c_str());
+            return 2;
+        }
         std::string error;
         display = openDisplay(options, error);
         if (!display) {
             std::fprintf(stderr, "kestrel: no window: %s\n", error.c_str());
             return 2;
         }
-        engine.addSystem(display->renderer.get());
+        engine.addSystem(&display->drawing());
     }
     // Input: the window, a script or recorded session, the random player; recorded on request.
     std::string inputError;
     std::unique_ptr<app::SessionInput> session =
-        app::SessionInput::create(options, options.headless ? nullptr : display->window.get(), inputError);
+        app::SessionInput::create(options, options.headless ? nullptr : &display->input(), inputError);
     if (!session) {
         std::fprintf(stderr, "kestrel: %s\n", inputError.c_str());
         return 2;
@@ -152,14 +145,14 @@ int run(const app::CommandLine& options) {
         const int frameCount = options.framesGiven ? options.frames : session->naturalFrameCount(kHeadlessFrameTime).value_or(options.frames);
         for (; frames < frameCount; ++frames) {
             // Only the last frame is drawn, offscreen, into the picture.
-            if (display && frames == frameCount - 1) display->renderer->captureNextFrame(options.width, options.height);
+            if (display && frames == frameCount - 1) display->captureNextFrame(options.width, options.height);
             engine.runFrame(session->beginFrame(frames, kHeadlessFrameTime));
             logCounter.tally();
             tally.observe(engine.scene());
         }
         if (display) {
-            const engine::RgbaImage picture = frameCount > 0 ? display->renderer->capturedImage()
-                                                                 : display->renderer->renderToImage(options.width, options.height);
+            const engine::RgbaImage picture = frameCount > 0 ? display->capturedImage()
+                                                                 : display->renderToImage(options.width, options.height);
             std::string error;
             if (!engine::writePng(*options.screenshot, picture, error)) {
                 std::fprintf(stderr, "kestrel: %s\n", error.c_str());
@@ -172,7 +165,7 @@ int run(const app::CommandLine& options) {
         using Clock = std::chrono::steady_clock;
         constexpr auto kFramePeriod = std::chrono::microseconds(16667);
         auto last = Clock::now();
-        while (!display->window->quitRequested() && !session->finished()) {
+        while (!display->quitRequested() && !session->finished()) {
             const auto now = Clock::now();
             engine.runFrame(session->beginFrame(frames, std::chrono::duration<float>(now - last).count()));
             logCounter.tally();

@@ -28,6 +28,20 @@ function(kestrel_module target folder)
   endif()
 endfunction()
 
+# kestrel_backend_module(<name> <folder> <static library> [<libraries>...]): <folder>/module/*.cpp
+# as the shared module lib<name>.so, next to the kestrel executable, holding the static library's
+# code and the libraries it alone needs. The engine's own code is left out: the module uses the
+# executable's (which exports it), so there is one engine, not two half ones.
+function(kestrel_backend_module name folder library)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/module/*.cpp)
+  add_library(${name} MODULE ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  add_dependencies(${name} ${library})
+  target_link_libraries(${name} PRIVATE $<TARGET_FILE:${library}> ${ARGN})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+  kestrel_warnings(${name})
+endfunction()
+
 # One test program per tests/ folder, run through ctest.
 # kestrel_tests(<name> <folder> DEPS <targets...>)
 function(kestrel_tests name folder)

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "app/wiring/module_table.h"
-#include "engine/backends/openal/openal_audio.h"
+#include "engine/backends/modules/audio_device.h"
 #include "engine/math/random.h"
 #include "engine/render/mesh_filter.h"
 #include "game/audio/sound_effect.h"
@@ -37,7 +37,7 @@ std::unique_ptr<engine::AnalyticsSink> makeAnalytics(const ServiceOptions& optio
 }
 
 std::unique_ptr<engine::AudioBackend> makeAudio(const ServiceOptions& options) {
-    if (options.audio == ServiceOptions::Audio::Device) return engine::createAudioBackend();
+    if (options.audio == ServiceOptions::Audio::Device) return engine::openAudioDevice();  // loads the sound module now
     return std::make_unique<engine::NullAudio>();
 }
 

@@ -29,7 +29,7 @@ namespace app {
 
 struct ServiceOptions {
     enum class Audio {
-        Device,  // the sound device (OpenAL); silent, said once in the log, when none opens
+        Device,  // the sound device (the OpenAL module, loaded then); silent, said once in the log, when none opens
         Silent,  // engine::NullAudio: nothing heard, every voice recorded
     };
     enum class Analytics {

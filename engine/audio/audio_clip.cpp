@@ -1,5 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cmath>
@@ -7,6 +8,7 @@
 
 #include "engine/audio/decoded_audio.h"
 #include "engine/audio/ogg_vorbis_decoder.h"
+#include "engine/audio/ogg_vorbis_stream.h"
 #include "engine/audio/wav_decoder.h"
 
 namespace engine {
@@ -24,6 +26,34 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
     assert((channels == 1 || channels == 2) && "AudioClip needs 1 or 2 channels");
     assert(frequency > 0 && "AudioClip needs a positive sample rate");
     assert(pcm_.size() % static_cast<size_t>(channels) == 0 && "AudioClip samples must fill whole frames");
+    frames_ = static_cast<int64_t>(pcm_.size()) / channels_;
+}
+
+std::unique_ptr<AudioClip> AudioClip::streamed(std::string name, std::filesystem::path file, int channels, int frequency,
+                                               int64_t frames) {
+    assert(!file.empty() && "a streamed AudioClip needs its file");
+    auto clip = std::make_unique<AudioClip>(std::move(name), channels, frequency, std::vector<int16_t>{});
+    clip->file_ = std::move(file);
+    clip->frames_ = std::max<int64_t>(frames, 0);
+    return clip;
+}
+
+std::unique_ptr<AudioStream> AudioClip::openStream(std::string& error) const {
+    if (!streamed()) {
+        error = "'" + name_ + "' is held in memory, not streamed";
+        return nullptr;
+    }
+    std::string problem;
+    std::unique_ptr<OggVorbisStream> stream = OggVorbisStream::open(file_, problem);
+    if (!stream) {
+        error = file_.string() + ": " + problem;
+        return nullptr;
+    }
+    if (stream->channels() != channels_ || stream->frequency() != frequency_) {
+        error = file_.string() + ": the file changed since it was loaded";
+        return nullptr;
+    }
+    return stream;
 }
 
 std::unique_ptr<AudioClip> AudioClip::silent(std::string name, double seconds, int channels, int frequency) {
@@ -60,6 +90,20 @@ AudioClipLoad loadAudioClip(const std::filesystem::path& path) {
         result.error = path.string() + ": cannot open the file";
         return result;
     }
+    // A long Ogg Vorbis file streams: its headers say all the clip needs to know.
+    char magic[4] = {};
+    if (file.read(magic, sizeof magic) && looksLikeOgg({reinterpret_cast<const uint8_t*>(magic), sizeof magic})) {
+        std::string problem;
+        if (std::unique_ptr<OggVorbisStream> stream = OggVorbisStream::open(path, problem);
+            stream && static_cast<double>(stream->frames()) >= AudioClip::kStreamedSeconds * stream->frequency()) {
+            AudioClipLoad result;
+            result.clip = AudioClip::streamed(path.stem().string(), path, stream->channels(), stream->frequency(),
+                                              stream->frames());
+            return result;
+        }
+    }
+    file.clear();
+    file.seekg(0);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (file.bad()) {
         AudioClipLoad result;

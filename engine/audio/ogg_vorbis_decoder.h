@@ -1,5 +1,5 @@
 #pragma once
-// Ogg Vorbis streams, decoded whole with libvorbisfile (its headers stay in the .cpp).
+// Ogg Vorbis streams, decoded whole (through OggVorbisStream).
 #include <cstdint>
 #include <span>
 #include <string>

@@ -1,8 +1,9 @@
 #pragma once
 // SoundClipLibrary: the audio clips content names. A sound asset names a clip by its file in the
 // sound folder (content/sounds), without the extension: "sword_swing" is sword_swing.ogg (or
-// .wav), "ui/click" is ui/click.ogg. Each file is decoded once, on first use, and kept for the
-// services object's life, like every asset. Clips made in code can be added under their own
+// .wav), "ui/click" is ui/click.ogg. Each file is read once, on first use, and kept for the
+// services object's life, like every asset: decoded, or for a long Ogg file (music, ambience)
+// only its headers, since such a clip streams from its file while it plays (AudioClip). Clips made in code can be added under their own
 // names. The services object points the library at its content's sound folder.
 #include <filesystem>
 #include <map>

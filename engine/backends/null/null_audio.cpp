@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -110,6 +111,15 @@ std::vector<VoiceId> NullAudio::playingVoices() const {
         if (voice.playing) playing.push_back(id);
     }
     return playing;
+}
+
+std::unique_ptr<AudioBackend> deviceOrSilence(std::unique_ptr<AudioBackend> device, const std::string& error) {
+    if (device) {
+        log::info("Audio: " + std::string(device->name()));
+        return device;
+    }
+    log::warning("Audio: no audio device, running silent (" + error + ")");
+    return std::make_unique<NullAudio>();
 }
 
 }  // namespace engine

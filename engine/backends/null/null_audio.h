@@ -6,6 +6,7 @@
 // has passed and a looping one wraps around.
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,5 +73,9 @@ private:
     VoiceId nextId_ = 1;
     size_t voiceLimit_ = 0;
 };
+
+// `device` when there is one; else a NullAudio, and a warning naming `error` ("Audio: no audio
+// device, running silent (...)"): how every way of opening the sound device ends.
+std::unique_ptr<AudioBackend> deviceOrSilence(std::unique_ptr<AudioBackend> device, const std::string& error);
 
 }  // namespace engine

@@ -4,10 +4,13 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/streamed_playback.h"
 #include "engine/backends/null/null_audio.h"
 #include "engine/core/log.h"
 
@@ -23,13 +26,30 @@ void toOpenAl(const Vector3& v, ALfloat out[3]) {
     out[2] = -v.z;
 }
 
+// A streamed voice keeps this many chunks of a quarter second queued: about a second of sound,
+// so a frame that takes long (a scene load) seldom lets it run dry, and one that does only
+// leaves a gap (update starts it again).
+constexpr int kStreamBuffers = 4;
+constexpr int kChunksPerSecond = 4;
+
+ALenum formatFor(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
+
 }  // namespace
 
 struct OpenAlAudio::Device {
+    // The voice of a streamed clip: its source plays a queue of buffers, refilled on update.
+    struct Stream {
+        std::unique_ptr<StreamedPlayback> playback;
+        std::array<ALuint, kStreamBuffers> buffers{};
+        std::vector<ALuint> free;  // buffers not queued
+        bool playing = false;      // asked to play (the source may have run dry meanwhile)
+    };
+
     struct Voice {
         ALuint source = 0;
         int64_t frames = 0;
         int frequency = 1;
+        std::shared_ptr<Stream> stream;  // streamed clips only
     };
 
     ALCdevice* device = nullptr;
@@ -44,11 +64,27 @@ struct OpenAlAudio::Device {
         return it == voices.end() ? nullptr : &it->second;
     }
 
+    // A streamed voice stopped with nothing left to play (stopped with chunks to come, it ran dry).
+    static bool streamFinished(const Voice& voice) {
+        ALint state = 0;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || state == AL_PAUSED) return false;
+        ALint queued = 0;
+        ALint processed = 0;
+        alGetSourcei(voice.source, AL_BUFFERS_QUEUED, &queued);
+        alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
+        return voice.stream->playback->exhausted() && queued == processed;
+    }
+
+    static void release(Voice& voice) {
+        alSourceStop(voice.source);
+        alSourcei(voice.source, AL_BUFFER, 0);  // unqueues every buffer
+        alDeleteSources(1, &voice.source);
+        if (voice.stream) alDeleteBuffers(kStreamBuffers, voice.stream->buffers.data());
+    }
+
     ~Device() {
-        for (auto& [id, voice] : voices) {
-            alSourceStop(voice.source);
-            alDeleteSources(1, &voice.source);
-        }
+        for (auto& [id, voice] : voices) release(voice);
         for (auto& [serial, buffer] : buffers) alDeleteBuffers(1, &buffer);
         if (context) {
             alcMakeContextCurrent(nullptr);
@@ -96,6 +132,7 @@ OpenAlAudio::~OpenAlAudio() {
 
 VoiceId OpenAlAudio::createVoice(const AudioClip& clip) {
     alGetError();
+    if (clip.streamed()) return createStreamedVoice(clip);
     ALuint& buffer = device_->buffers[clip.serial()];
     if (buffer == 0) {
         alGenBuffers(1, &buffer);
@@ -119,15 +156,90 @@ VoiceId OpenAlAudio::createVoice(const AudioClip& clip) {
     // Placement is always worked out relative to the listener (see setParams).
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     const VoiceId id = device_->nextId++;
-    device_->voices[id] = {source, clip.samples(), clip.frequency()};
+    device_->voices[id] = {source, clip.samples(), clip.frequency(), nullptr};
     return id;
+}
+
+VoiceId OpenAlAudio::createStreamedVoice(const AudioClip& clip) {
+    std::string error;
+    std::unique_ptr<AudioStream> stream = clip.openStream(error);
+    if (!stream) {
+        if (!warnedStream_) log::warning("Audio: '" + clip.name() + "' cannot be streamed (" + error + ")");
+        warnedStream_ = true;
+        return 0;
+    }
+    auto streamed = std::make_shared<Device::Stream>();
+    streamed->playback = std::make_unique<StreamedPlayback>(std::move(stream), clip.samples());
+    alGenBuffers(kStreamBuffers, streamed->buffers.data());
+    if (alGetError() != AL_NO_ERROR) return 0;
+    streamed->free.assign(streamed->buffers.begin(), streamed->buffers.end());
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(kStreamBuffers, streamed->buffers.data());
+        return 0;
+    }
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcei(source, AL_LOOPING, AL_FALSE);  // the queue loops, not the source
+    const VoiceId id = device_->nextId++;
+    device_->voices[id] = {source, clip.samples(), clip.frequency(), std::move(streamed)};
+    return id;
+}
+
+void OpenAlAudio::fillQueue(VoiceId id) {
+    const Device::Voice* voice = device_->find(id);
+    if (!voice || !voice->stream) return;
+    Device::Stream& stream = *voice->stream;
+    // Buffers the source has played go back to the free list.
+    ALint processed = 0;
+    alGetSourcei(voice->source, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed; ++i) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(voice->source, 1, &buffer);
+        stream.free.push_back(buffer);
+        stream.playback->chunkPlayed();
+    }
+    const int64_t chunkFrames = std::max(1, stream.playback->frequency() / kChunksPerSecond);
+    while (!stream.free.empty()) {
+        if (stream.playback->nextChunk(chunk_, chunkFrames) == 0) break;
+        const ALuint buffer = stream.free.back();
+        alBufferData(buffer, formatFor(stream.playback->channels()), chunk_.data(),
+                     static_cast<ALsizei>(chunk_.size() * sizeof(int16_t)), stream.playback->frequency());
+        alSourceQueueBuffers(voice->source, 1, &buffer);
+        stream.free.pop_back();
+    }
+}
+
+void OpenAlAudio::restartStream(VoiceId id, int64_t frame) {
+    const Device::Voice* voice = device_->find(id);
+    if (!voice || !voice->stream) return;
+    Device::Stream& stream = *voice->stream;
+    alSourceStop(voice->source);
+    alSourcei(voice->source, AL_BUFFER, 0);  // unqueues every buffer
+    stream.free.assign(stream.buffers.begin(), stream.buffers.end());
+    stream.playback->restartAt(frame);
+    fillQueue(id);
+    if (stream.playing) alSourcePlay(voice->source);
+}
+
+void OpenAlAudio::update(float) {
+    for (auto& [id, voice] : device_->voices) {
+        if (!voice.stream || !voice.stream->playing) continue;
+        if (Device::streamFinished(voice)) {
+            voice.stream->playing = false;
+            continue;
+        }
+        fillQueue(id);
+        ALint state = 0;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) alSourcePlay(voice.source);  // it ran dry: go on
+    }
 }
 
 void OpenAlAudio::destroyVoice(VoiceId id) {
     auto it = device_->voices.find(id);
     if (it == device_->voices.end()) return;
-    alSourceStop(it->second.source);
-    alDeleteSources(1, &it->second.source);
+    Device::release(it->second);
     device_->voices.erase(it);
 }
 
@@ -137,7 +249,11 @@ void OpenAlAudio::setParams(VoiceId id, const VoiceParams& params) {
     const ALuint source = voice->source;
     alSourcef(source, AL_GAIN, std::clamp(params.volume, 0.0f, 1.0f));
     alSourcef(source, AL_PITCH, std::max(params.pitch, 0.0f));
-    alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
+    if (voice->stream) {
+        voice->stream->playback->setLoop(params.loop);
+    } else {
+        alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
+    }
     // A reference distance of 0 would silence the source under the inverse distance model.
     const float minDistance = std::max(params.minDistance, 0.01f);
     alSourcef(source, AL_REFERENCE_DISTANCE, minDistance);
@@ -157,20 +273,34 @@ void OpenAlAudio::setParams(VoiceId id, const VoiceParams& params) {
 void OpenAlAudio::play(VoiceId id) {
     const Device::Voice* voice = device_->find(id);
     if (!voice) return;
+    if (voice->stream) {
+        // Played again after its end, it starts over, as a clip in memory does.
+        if (Device::streamFinished(*voice)) restartStream(id, 0);
+        voice->stream->playing = true;
+        fillQueue(id);
+    }
     ALint state = 0;
     alGetSourcei(voice->source, AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING) alSourcePlay(voice->source);  // playing again would restart it
 }
 
 void OpenAlAudio::pause(VoiceId id) {
-    if (const Device::Voice* voice = device_->find(id)) alSourcePause(voice->source);
+    const Device::Voice* voice = device_->find(id);
+    if (!voice) return;
+    if (voice->stream) voice->stream->playing = false;
+    alSourcePause(voice->source);
 }
 
 void OpenAlAudio::stop(VoiceId id) {
-    if (const Device::Voice* voice = device_->find(id)) {
-        alSourceStop(voice->source);
-        alSourceRewind(voice->source);
+    const Device::Voice* voice = device_->find(id);
+    if (!voice) return;
+    if (voice->stream) {
+        voice->stream->playing = false;
+        restartStream(id, 0);
+        return;
     }
+    alSourceStop(voice->source);
+    alSourceRewind(voice->source);
 }
 
 void OpenAlAudio::seek(VoiceId id, double seconds) {
@@ -178,12 +308,18 @@ void OpenAlAudio::seek(VoiceId id, double seconds) {
     if (!voice || voice->frames == 0) return;
     // An offset at or past the end is refused by OpenAL: stay on the last frame.
     const auto frame = std::clamp<int64_t>(std::llround(seconds * voice->frequency), 0, voice->frames - 1);
+    if (voice->stream) {
+        // A paused stream stays paused: it is refilled from there and waits for play.
+        restartStream(id, frame);
+        return;
+    }
     alSourcei(voice->source, AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
 }
 
 bool OpenAlAudio::isPlaying(VoiceId id) const {
     const Device::Voice* voice = device_->find(id);
     if (!voice) return false;
+    if (voice->stream) return voice->stream->playing && !Device::streamFinished(*voice);
     ALint state = 0;
     alGetSourcei(voice->source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
@@ -194,6 +330,7 @@ double OpenAlAudio::position(VoiceId id) const {
     if (!voice) return 0;
     ALint frame = 0;
     alGetSourcei(voice->source, AL_SAMPLE_OFFSET, &frame);
+    if (voice->stream) return static_cast<double>(voice->stream->playback->positionAt(frame)) / voice->frequency;
     return static_cast<double>(frame) / voice->frequency;
 }
 
@@ -205,12 +342,7 @@ void OpenAlAudio::setListener(const ListenerParams& listener) {
 
 std::unique_ptr<AudioBackend> createAudioBackend(const std::string& deviceName) {
     std::string error;
-    if (std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::open(deviceName, error)) {
-        log::info("Audio: " + std::string(audio->name()));
-        return audio;
-    }
-    log::warning("Audio: no audio device, running silent (" + error + ")");
-    return std::make_unique<NullAudio>();
+    return deviceOrSilence(OpenAlAudio::open(deviceName, error), error);
 }
 
 }  // namespace engine

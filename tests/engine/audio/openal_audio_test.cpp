@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -13,6 +17,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "tests/support/ogg_vorbis_writer.h"
 
 namespace {
 
@@ -102,6 +107,63 @@ TEST(OpenAlAudio, PlaysOnTheNullDriver) {
     audio->play(blipVoice);
     for (int i = 0; i < 1000 && audio->isPlaying(blipVoice); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(audio->isPlaying(blipVoice));
+}
+
+// A streamed clip longer than the queue the device holds: it plays on only because update refills
+// the queue, loops without ending, reports where it is, and ends by itself when it does not loop.
+TEST(OpenAlAudio, StreamedClipPlaysFromItsQueue) {
+    ScopedEnvironment drivers("ALSOFT_DRIVERS", "null");
+    std::string error;
+    std::unique_ptr<engine::OpenAlAudio> audio = engine::OpenAlAudio::open("", error);
+    ASSERT_NE(audio, nullptr) << error;
+    const auto file = std::filesystem::path(testing::TempDir()) / ("streamed-" + std::to_string(::getpid()) + ".ogg");
+    ASSERT_EQ(testing_support::writeOggVorbis(file, {1.5, 1, 8000, 0.0f}), "");
+    auto clip = engine::AudioClip::streamed("long", file, 1, 8000, 12000);
+
+    // Updates the device as the frame loop would; answers the furthest position seen.
+    auto playFor = [&](engine::VoiceId voice, double seconds) {
+        double furthest = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until && audio->isPlaying(voice)) {
+            furthest = std::max(furthest, audio->position(voice));
+            audio->update(0.01f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return furthest;
+    };
+
+    const engine::VoiceId looping = audio->createVoice(*clip);
+    ASSERT_NE(looping, 0u);
+    engine::VoiceParams params;
+    params.loop = true;
+    audio->setParams(looping, params);
+    audio->seek(looping, 0.5);  // stopped: it starts there
+    EXPECT_DOUBLE_EQ(audio->position(looping), 0.5);
+    audio->play(looping);
+    playFor(looping, 2.0);  // past its end and past the queue
+    EXPECT_TRUE(audio->isPlaying(looping));
+    EXPECT_LT(audio->position(looping), 1.5);
+    audio->pause(looping);
+    EXPECT_FALSE(audio->isPlaying(looping));
+    audio->seek(looping, 1.25);  // paused: it waits there
+    EXPECT_DOUBLE_EQ(audio->position(looping), 1.25);
+    EXPECT_FALSE(audio->isPlaying(looping));
+    audio->stop(looping);
+    EXPECT_DOUBLE_EQ(audio->position(looping), 0.0);
+    audio->destroyVoice(looping);
+
+    const engine::VoiceId once = audio->createVoice(*clip);
+    audio->setParams(once, {});
+    audio->play(once);
+    EXPECT_TRUE(audio->isPlaying(once));
+    // Further than the first queue reached (a second), then the end.
+    EXPECT_GT(playFor(once, 10.0), 1.1);
+    EXPECT_FALSE(audio->isPlaying(once));
+    audio->play(once);  // again after its end: from the start
+    EXPECT_TRUE(audio->isPlaying(once));
+    EXPECT_LT(audio->position(once), 0.5);
+    audio->destroyVoice(once);
+    std::filesystem::remove(file);
 }
 
 TEST(OpenAlAudio, HeadlessEngineRunsFramesWithoutADevice) {
