@@ -47,19 +47,16 @@ bool gradeChangesThePicture(const PostProcessSettings& post) {
 
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, const RendererOptions& options, std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, const RendererOptions& /*options*/, std::string& error) {
     if (!gl::functionsLoaded()) {
         error = "no GL context: open a GlWindow first";
         return nullptr;
     }
     auto passes = std::make_unique<Passes>();
     std::string problem;
-    if (!passes->resources.build(options.fontFile, problem)) {
-        if (!passes->resources.grade.id()) {
-            error = problem;
-            return nullptr;
-        }
-        log::error("Interface text will not show: " + problem);
+    if (!passes->resources.build(problem)) {
+        error = problem;
+        return nullptr;
     }
     return std::unique_ptr<GlRenderer>(new GlRenderer(window, std::move(passes)));
 }

@@ -39,10 +39,8 @@ namespace engine {
 
 class GlWindow;
 
-struct RendererOptions {
-    // The interface font: DejaVu Sans from the game's content.
-    std::filesystem::path fontFile = "content/fonts/DejaVuSans.ttf";
-};
+// Choices for a renderer; none yet. Labels bring their own fonts (engine::FontLibrary).
+struct RendererOptions {};
 
 class GlRenderer final : public EngineSystem {
 public:
@@ -57,7 +55,7 @@ public:
     };
 
     // Draws with `window`'s context. nullptr, with the reason in `error`, when the programs do
-    // not build. A font that cannot be read is logged, and text then draws nothing.
+    // not build.
     static std::unique_ptr<GlRenderer> create(GlWindow& window, const RendererOptions& options, std::string& error);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
