@@ -7,11 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
 #include "engine/assets/asset_database.h"
-#include "engine/assets/png_file.h"
 #include "engine/ui/sprite_sheet.h"
 #include "engine/ui/text.h"
 #include "tests/engine/backends/sdl_gl/gl_test_window.h"
@@ -92,18 +89,9 @@ TEST_F(RichTextPictureTest, EveryTagDrawsWhatItSays) {
     EXPECT_GT(firstBaseline - lastBaseline, 2.0f * 26.0f);
     EXPECT_EQ(renderer->lastFrameStats().glyphs, mesh.characterCount());
 
-    const std::string referencePath = sdl_gl_test::sourceDir() + "/tests/data/pictures/rich_text.png";
-    std::string error;
-    if (std::getenv("KESTREL_UPDATE_PICTURES")) {
-        ASSERT_TRUE(writePng(referencePath, image, error)) << error;
-        GTEST_SKIP() << "wrote the reference " << referencePath << "; look at it before committing";
-    }
-    const std::optional<RgbaImage> expected = readPng(referencePath, error);
-    ASSERT_TRUE(expected) << error;
-    const sdl_gl_test::PictureDifference difference = sdl_gl_test::comparePictures(image, *expected, 48);
-    EXPECT_TRUE(difference.sameSize && difference.meanAbsolute[0] <= 1.5 && difference.meanAbsolute[1] <= 1.5 &&
-                difference.meanAbsolute[2] <= 1.5 && difference.outlierFraction <= 0.005)
-        << "The picture differs from " << referencePath << ": " << difference.describe();
+    const sdl_gl_test::ReferenceCheck check = sdl_gl_test::checkAgainstReference(image, "rich_text");
+    if (check.updated) GTEST_SKIP() << "wrote the reference rich_text.png; look at it before committing";
+    EXPECT_TRUE(check.result);
 }
 
 }  // namespace
