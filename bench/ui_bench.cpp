@@ -4,7 +4,9 @@
 // Release build, one core: taskset -c 0 build/release/bench/ui_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,28 +51,23 @@ struct TextSetup {
     }
 };
 
-// 500 visible characters and 20 tags: colours, bold, italic and icons, in four paragraphs.
+// 500 visible characters and 20 tags (colours, bold, italic, two icons), in lines of 20 words.
 std::string richParagraphs() {
-    std::string text;
     const char* words[] = {"sword", "stand", "gems", "imagination", "upgrade", "attack", "meadow", "lantern"};
-    int visible = 0, tags = 0, word = 0;
-    auto tag = [&](const char* t) { text += t, ++tags; };
-    while (visible < 500) {
-        if (tags < 20 && word % 6 == 0) {
-            switch ((word / 6) % 5) {
-                case 0: tag("<color=#E18600>"); break;
-                case 1: tag("</color>"); break;
-                case 2: tag(word % 12 ? "<b>" : "<i>"); break;
-                case 3: tag(word % 12 ? "</i>" : "</b>"); break;
-                default: tag(word % 2 ? "<sprite name=gem>" : "<sprite=0>"); break;
-            }
-        }
+    const char* tags[] = {"<color=#E18600>", "</color>", "<b>", "</b>", "<i>", "</i>", "<sprite name=gem>",
+                          "<color=white>", "<b>", "</b>", "</color>", "<sprite=0>", "<color=#3CF>", "<i>",
+                          "</i>", "</color>", "<b>", "<i>", "</i>", "</b>"};
+    std::string text;
+    size_t visible = 0, tag = 0;
+    for (int word = 0; visible < 500; ++word) {
+        if (word % 3 == 0 && tag < std::size(tags)) text += tags[tag++];
         std::string next = words[word % 8];
-        if (visible + static_cast<int>(next.size()) > 500) next.resize(static_cast<size_t>(500 - visible));
+        next.resize(std::min(next.size(), 500 - visible));
         text += next;
-        visible += static_cast<int>(next.size());
-        text += (++word % 20 == 0) ? "\n" : " ";
+        visible += next.size();
+        text += (word % 20 == 19) ? "\n" : " ";
     }
+    while (tag < std::size(tags)) text += tags[tag++];
     return text;
 }
 
@@ -86,7 +83,7 @@ void BM_RichTextLayout(benchmark::State& state) {
     label->setFontSize(20);
     // Two texts of the same length that differ in one character, so each round lays out afresh.
     std::string a = richParagraphs(), b = a;
-    b[b.size() - 2] = b[b.size() - 2] == 'x' ? 'y' : 'x';
+    b[b.find("sword")] = 'S';
     bool flip = false;
     int glyphs = 0;
     for (auto _ : state) {
@@ -96,6 +93,7 @@ void BM_RichTextLayout(benchmark::State& state) {
         benchmark::DoNotOptimize(mesh.vertices.data());
     }
     state.counters["glyphs"] = glyphs;
+    state.counters["quads"] = static_cast<double>(label->glyphMesh().vertices.size() / 4 + label->glyphMesh().spriteVertices.size() / 4);
     state.SetItemsProcessed(state.iterations() * glyphs);
 }
 BENCHMARK(BM_RichTextLayout)->Unit(benchmark::kMicrosecond);
