@@ -27,7 +27,7 @@ void CanvasDrawList::add(GameObject& object) {
             if (text->text().empty()) continue;
             item.text = text;
             item.glyphs = &text->glyphMesh();
-            if (item.glyphs->vertices.empty() && item.glyphs->spriteVertices.empty()) continue;
+            if (item.glyphs->vertices.empty() && item.glyphs->spriteVertices.empty() && item.glyphs->lineVertices.empty()) continue;
             item.groupAlpha = CanvasGroup::effectiveAlpha(object);
         } else {
             if (meshCount_ == meshes_.size()) meshes_.emplace_back();

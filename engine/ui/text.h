@@ -1,6 +1,6 @@
 #pragma once
-// A text label. With `richText` (the default) its text may carry tags: colours, bold, italic and
-// icons from a sprite sheet (see TextMarkup for the tags, TextLayout for lines, wrapping and
+// A text label. With `richText` (the default) its text may carry tags: colours, bold, italic,
+// strike-through and icons from a sprite sheet (see TextMarkup for the tags, TextLayout for lines, wrapping and
 // alignment); without it the text shows exactly as written.
 //
 // The label lays its text out itself, in its element's rectangle and in canvas units, with the

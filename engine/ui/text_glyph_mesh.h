@@ -3,7 +3,8 @@
 // (corners bottom-left, top-left, top-right, bottom-right, in the element's space), and the icons
 // of its sprite tags as quads of their own. Blanks and tags make no quads. Text effects move the
 // vertices and change their colours (Text::editGlyphMesh); the backend draws what is here, taking
-// each character's picture from its font and each icon's from its sprite.
+// each character's picture from its font and each icon's from its sprite. Strokes through struck
+// text (<s>) are quads of their own as well.
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct TextGlyphMesh {
     std::vector<Glyph> glyphs;         // 1 per character
     std::vector<UIVertex> spriteVertices;  // 4 per icon, with the sprite's texture coordinates
     std::vector<const Sprite*> sprites;    // 1 per icon
+    std::vector<UIVertex> lineVertices;    // 4 per stroke of struck-through text, drawn in plain colour
 
     int characterCount() const { return static_cast<int>(glyphs.size()); }
     int spriteCount() const { return static_cast<int>(sprites.size()); }
@@ -36,6 +38,7 @@ struct TextGlyphMesh {
         glyphs.clear();
         spriteVertices.clear();
         sprites.clear();
+        lineVertices.clear();
     }
 };
 

@@ -14,6 +14,8 @@ constexpr float kSpriteHeight = 1.0f;    // ems
 constexpr float kSpriteDrop = 0.2f;      // ems below the baseline
 constexpr float kSpriteSpacing = 0.08f;  // ems after an icon
 constexpr int kTabSpaces = 4;
+constexpr float kStrokeHeight = 0.3f;     // ems above the baseline, about half the height of an 'x'
+constexpr float kStrokeThickness = 0.07f; // ems
 
 float spriteWidth(const Sprite& sprite) {
     const Rect uv = sprite.uvRect();
@@ -110,11 +112,31 @@ void TextLayout::build(const std::vector<TextElement>& elements, const Settings&
     float baseline = top - normal->ascent() * size;
     out.vertices.reserve(n * 4);
     out.glyphs.reserve(n);
+    // A stroke runs through struck characters of one colour, from the first one's pen to the end
+    // of the last one that is not blank.
+    bool stroking = false;
+    float strokeStart = 0.0f, strokeEnd = 0.0f, strokeBaseline = 0.0f;
+    Color32 strokeColor;
+    auto endStroke = [&] {
+        if (!stroking) return;
+        stroking = false;
+        if (strokeEnd <= strokeStart) return;
+        const float y0 = strokeBaseline + kStrokeHeight * size, y1 = y0 + std::max(kStrokeThickness * size, 1.0f);
+        out.lineVertices.insert(out.lineVertices.end(), {UIVertex{Vector3{strokeStart, y0, 0.0f}, strokeColor, Vector2{0, 0}},
+                                                         UIVertex{Vector3{strokeStart, y1, 0.0f}, strokeColor, Vector2{0, 1}},
+                                                         UIVertex{Vector3{strokeEnd, y1, 0.0f}, strokeColor, Vector2{1, 1}},
+                                                         UIVertex{Vector3{strokeEnd, y0, 0.0f}, strokeColor, Vector2{1, 0}}});
+    };
     for (const Line& line : lines_) {
         float pen = rect.x + (rect.width - line.width) * horizontalFactor(settings.alignment);
         for (size_t i = line.begin; i < line.end; ++i) {
             const TextElement& e = elements[i];
             if (i > line.begin) pen += kerning_[i];
+            if (!e.struck || !(e.color == strokeColor)) endStroke();
+            if (e.struck && !stroking) {
+                stroking = true;
+                strokeStart = strokeEnd = pen, strokeBaseline = baseline, strokeColor = e.color;
+            }
             if (e.sprite) {
                 const float w = spriteWidth(*e.sprite) * size;
                 const float x0 = pen, x1 = pen + w, y0 = baseline - kSpriteDrop * size, y1 = y0 + kSpriteHeight * size;
@@ -138,7 +160,9 @@ void TextLayout::build(const std::vector<TextElement>& elements, const Settings&
                 out.glyphs.push_back({fonts_[i], e.codepoint, g.index, g.box});
             }
             pen += advances_[i];
+            if (e.struck && (e.sprite || !isWhitespace(e.codepoint))) strokeEnd = pen;
         }
+        endStroke();
         baseline -= lineHeight;
     }
 }

@@ -4,7 +4,7 @@
 // characters); the block of lines sits at the alignment, and may overflow above and below.
 // Lines are (ascent - descent + line gap) × font size × lineSpacing apart, measured on the
 // family's normal face. Icons are one font size high, as wide as their sprite's proportions say,
-// sitting a little below the baseline.
+// sitting a little below the baseline. Struck-through text gets one stroke per line and colour.
 #include <string>
 #include <vector>
 

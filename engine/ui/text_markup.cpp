@@ -36,6 +36,7 @@ bool startsWith(std::string_view text, std::string_view prefix) { return text.su
 struct FaceBits {
     int bold = 0;
     int italic = 0;
+    int struck = 0;
 };
 
 FontFace faceOf(FontFace base, const FaceBits& bits) {
@@ -121,12 +122,15 @@ void TextMarkup::parse(std::string_view text, const Options& options, std::vecto
         e.color = depth ? colors[depth - 1] : options.color;
         if (depth) e.color.a = static_cast<std::uint8_t>((e.color.a * options.color.a + 127) / 255);
         e.face = faceOf(options.face, bits);
+        e.struck = bits.struck > 0;
         return e;
     };
     // Reads the tag between '<' and '>' and applies it; false when it is no tag this label knows.
     auto apply = [&](std::string_view tag) {
         if (tag == "b") return ++bits.bold, true;
         if (tag == "i") return ++bits.italic, true;
+        if (tag == "s") return ++bits.struck, true;
+        if (tag == "/s") return bits.struck > 0 ? (--bits.struck, true) : false;
         if (tag == "/b") return bits.bold > 0 ? (--bits.bold, true) : false;
         if (tag == "/i") return bits.italic > 0 ? (--bits.italic, true) : false;
         if (tag == "/color") return depth > 0 ? (--depth, true) : false;

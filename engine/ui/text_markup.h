@@ -2,7 +2,7 @@
 // Reads a label's text into the characters and icons it shows, each with its colour and face.
 // Rich text understands:
 //   <color=#RGB> <color=#RRGGBB> <color=#RRGGBBAA> <color=white> ... </color>   (a stack)
-//   <b> </b>  <i> </i>                                                       (nest)
+//   <b> </b>  <i> </i>  <s> </s> (struck through)                             (nest)
 //   <sprite=N>  <sprite name=ID>  <sprite name="ID">                           (from the sheet)
 // Anything else that looks like a tag shows as it is written: an unknown tag or colour name, a
 // bad colour, a sprite the sheet has not, a closer with nothing open, a '<' without a '>' soon
@@ -25,6 +25,7 @@ struct TextElement {
     Color32 color;
     FontFace face = FontFace::Normal;
     const Sprite* sprite = nullptr;  // the icon, or nullptr for a character
+    bool struck = false;             // inside <s>
 
     bool isSprite() const { return sprite != nullptr; }
 };

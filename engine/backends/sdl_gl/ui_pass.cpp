@@ -147,8 +147,19 @@ void UiPass::drawText(const CanvasDrawList::Item& item, float pixelsPerUnit, GlR
         gl::BindTexture(GL_TEXTURE_2D, face.texture);
         resources_.sprites.draw(mesh_);
     }
-    // Icons, one draw per texture.
     program.set("u_mode", 0);
+    // Strokes through struck text, in plain colour.
+    mesh_.clear();
+    for (size_t i = 0; i + 3 < glyphs.lineVertices.size(); i += 4) {
+        UIVertex quad[4] = {glyphs.lineVertices[i], glyphs.lineVertices[i + 1], glyphs.lineVertices[i + 2], glyphs.lineVertices[i + 3]};
+        for (UIVertex& corner : quad) corner.color = faded(corner.color);
+        mesh_.addQuad(quad[0], quad[1], quad[2], quad[3]);
+    }
+    if (!mesh_.indices.empty()) {
+        gl::BindTexture(GL_TEXTURE_2D, resources_.textures.white());
+        resources_.sprites.draw(mesh_);
+    }
+    // Icons, one draw per texture.
     std::vector<bool> done(glyphs.sprites.size(), false);
     const size_t icons = std::min(glyphs.sprites.size(), glyphs.spriteVertices.size() / 4);
     for (size_t first = 0; first < icons; ++first) {

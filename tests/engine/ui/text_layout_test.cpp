@@ -121,6 +121,24 @@ TEST_F(TextLayoutTest, AnIconTakesItsPlaceInTheLine) {
     EXPECT_GT(mesh.vertices[2 * 4].position.x, iconRight);              // before "3"
 }
 
+TEST_F(TextLayoutTest, StruckTextGetsAStrokePerLineAndColourAndNoCharacters) {
+    const TextGlyphMesh& mesh = label("a <s>bc <color=red>d</color></s> e\n<s>f </s>")->glyphMesh();
+    EXPECT_EQ(mesh.characterCount(), 6);
+    ASSERT_EQ(mesh.lineVertices.size(), 3u * 4u);  // "bc " in white, "d" in red, "f" on the next line
+    const UIVertex* bc = &mesh.lineVertices[0];
+    EXPECT_NEAR(bc[0].position.x, mesh.vertices[1 * 4].position.x - mesh.glyphs[1].box.x * 20.0f, 1e-3f);  // from b's pen
+    EXPECT_GT(bc[2].position.x, mesh.vertices[2 * 4 + 2].position.x - 1.0f);  // past c
+    EXPECT_LT(bc[2].position.x, mesh.vertices[3 * 4].position.x);               // not past d
+    EXPECT_EQ(mesh.lineVertices[4].color, Color32(255, 0, 0, 255));
+    const float baseline = baselines(mesh)[1];
+    EXPECT_GT(bc[0].position.y, baseline);  // through the letters, above the baseline
+    EXPECT_LT(bc[1].position.y, baseline + 20.0f * 0.55f);
+    EXPECT_LT(mesh.lineVertices[8].position.y, bc[0].position.y);  // the next line's stroke
+    // The stroke ends with the last letter: a struck blank at the end adds nothing.
+    EXPECT_NEAR(mesh.lineVertices[10].position.x, mesh.vertices[5 * 4].position.x - mesh.glyphs[5].box.x * 20.0f +
+                                                       fonts.find("Default", FontFace::Normal)->glyph('f').advance * 20.0f, 1e-3f);
+}
+
 TEST_F(TextLayoutTest, LinesBreakAtLineBreaksAndWrapInsideTheRectangle) {
     const TextGlyphMesh& broken = label("one\ntwo\n\nfour")->glyphMesh();
     const std::vector<float> rows = baselines(broken);

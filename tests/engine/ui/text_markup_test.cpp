@@ -22,15 +22,15 @@ const char* faceName(FontFace face) {
     }
 }
 
-// Runs of one colour and face, "RRGGBBAA/face:text", joined by '|'; an icon reads {name}, a
+// Runs of one colour and face, "RRGGBBAA/face:text" (face+s when struck), joined by '|'; an icon reads {name}, a
 // line break \n, anything outside ASCII U+XXXX.
 std::string describe(const std::vector<TextElement>& elements) {
     std::string out;
     const TextElement* last = nullptr;
     for (const TextElement& e : elements) {
-        if (!last || !(last->color == e.color) || last->face != e.face) {
+        if (!last || !(last->color == e.color) || last->face != e.face || last->struck != e.struck) {
             if (last) out += '|';
-            out += e.color.toHex().substr(1) + "/" + faceName(e.face) + ":";
+            out += e.color.toHex().substr(1) + "/" + faceName(e.face) + (e.struck ? "+s" : "") + ":";
         }
         if (e.sprite) {
             out += "{" + e.sprite->name + "}";
@@ -90,6 +90,7 @@ TEST_F(TextMarkupTest, EachTagChangesWhatFollowsIt) {
         {"Need <sprite=0> 10", "FFFFFFFF/n:Need {imagination} 10"},
         {"<sprite=1><sprite name=gem><sprite name=\"imagination\"><sprite  name=gem>", "FFFFFFFF/n:{gem}{gem}{imagination}{gem}"},
         {"<color=#E18600>open to the end", "E18600FF/n:open to the end"},
+        {"<sprite name=gem> <s>Old Sword</s>\nNew", "FFFFFFFF/n:{gem} |FFFFFFFF/n+s:Old Sword|FFFFFFFF/n:\\nNew"},
     };
     for (const Case& c : cases) EXPECT_EQ(read(c.text), c.shows) << c.text;
 }
@@ -116,7 +117,7 @@ TEST_F(TextMarkupTest, BrokenAndUnknownTagsShowAsWritten) {
         {"<sprite name=>", "FFFFFFFF/n:<sprite name=>"},
         {"<sprite name=\"gem>", "FFFFFFFF/n:<sprite name=\"gem>"},
         {"<spritename=gem>", "FFFFFFFF/n:<spritename=gem>"},
-        {"<s>struck</s>", "FFFFFFFF/n:<s>struck</s>"},
+        {"</s><S>", "FFFFFFFF/n:</s><S>"},
         {"<b\n>x", "FFFFFFFF/n:<b\\n>x"},
         {"caf\xC3\xA9 \xFF!", "FFFFFFFF/n:cafU+00E9 U+FFFD!"},
         {"\xE2\x82", "FFFFFFFF/n:U+FFFDU+FFFD"},

@@ -1,5 +1,5 @@
-// One label with every rich-text tag, drawn: colours, italic, bold, both sprite tags with the
-// game's own icons, a line break and wrapping. Each tag is checked where the label's own layout
+// One label with every rich-text tag, drawn: colours, italic, bold, strike-through, both sprite
+// tags with the game's own icons, a line break and wrapping. Each tag is checked where the label's own layout
 // puts it, and the whole picture against a committed reference.
 //
 // To make a new reference after a deliberate change: run with KESTREL_UPDATE_PICTURES=1, look at
@@ -57,7 +57,7 @@ TEST_F(RichTextPictureTest, EveryTagDrawsWhatItSays) {
     label->setColor({0.85f, 0.85f, 0.85f, 1.0f});
     label->setText("<color=#E18600>Orange</color> <color=#3CF>cyan</color> <i>italic</i> <b>bold</b>\n"
                    "<color=#FF000080><b><i>faded</i></b></color> <sprite name=gem> 12 <sprite=0> 7 "
-                   "and a long line that wraps <color=white>in white</color>");
+                   "<s>old</s> and a long line that wraps <color=white>in white</color>");
 
     const RgbaImage image = draw();
     const TextGlyphMesh& mesh = label->glyphMesh();
@@ -82,6 +82,14 @@ TEST_F(RichTextPictureTest, EveryTagDrawsWhatItSays) {
     EXPECT_TRUE(anyPixel(image, &mesh.spriteVertices[0], gold));
     auto coloured = [](Color32 c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 60; };
     EXPECT_TRUE(anyPixel(image, &mesh.spriteVertices[4], coloured));  // the imagination spark, not grey text
+    // The stroke through "old" is drawn whole, in the label's colour.
+    ASSERT_EQ(mesh.lineVertices.size(), 4u);
+    const UIVertex* stroke = mesh.lineVertices.data();
+    const int strokeY = kH - static_cast<int>(kOrigin.y + (stroke[0].position.y + stroke[1].position.y) * 0.5f);
+    for (float t : {0.1f, 0.5f, 0.9f}) {
+        const float x = stroke[0].position.x + (stroke[2].position.x - stroke[0].position.x) * t;
+        EXPECT_TRUE(sdl_gl_test::near(image.at(static_cast<int>(kOrigin.x + x), strokeY), grey, 30)) << t;
+    }
     // The line break and the wrapping give at least three lines.
     const float firstBaseline = mesh.vertices[0].position.y - mesh.glyphs[0].box.y * mesh.fontSize;
     const size_t last = static_cast<size_t>(mesh.characterCount() - 1);
