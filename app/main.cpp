@@ -85,6 +85,7 @@ std::optional<Display> openDisplay(const app::CommandLine& options, std::string&
     display.window = engine::GlWindow::open(windowOptions, error);
     if (!display.window) return std::nullopt;
     engine::RendererOptions rendererOptions;
+    rendererOptions.fontFile = options.contentDir + "/fonts/DejaVuSans.ttf";
     display.renderer = engine::GlRenderer::create(*display.window, rendererOptions, error);
     if (!display.renderer) return std::nullopt;
     display.renderer->setDrawsToWindow(!offscreen);

@@ -76,6 +76,7 @@ void BM_DemoLevelDraw(benchmark::State& state) {
         return;
     }
     engine::RendererOptions rendererOptions;
+    rendererOptions.fontFile = app::findContentFolder({}) + "/fonts/DejaVuSans.ttf";
     std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create(*window, rendererOptions, error);
     if (!renderer) {
         state.SkipWithError(("no renderer: " + error).c_str());

@@ -20,18 +20,20 @@ const Font* FontLibrary::find(const std::string& family, FontFace face) const {
 }
 
 bool FontLibrary::loadContentFonts(const std::filesystem::path& folder, std::string& error) {
+    return loadDefaultFamily(folder / "DejaVuSans.ttf", error);
+}
+
+bool FontLibrary::loadDefaultFamily(const std::filesystem::path& regular, std::string& error) {
     struct File {
         FontFace face;
-        const char* name;
+        const char* suffix;
     };
-    constexpr File files[] = {{FontFace::Normal, "DejaVuSans.ttf"},
-                              {FontFace::Bold, "DejaVuSans-Bold.ttf"},
-                              {FontFace::Italic, "DejaVuSans-Oblique.ttf"},
-                              {FontFace::BoldItalic, "DejaVuSans-BoldOblique.ttf"}};
+    constexpr File files[] = {{FontFace::Normal, ""}, {FontFace::Bold, "-Bold"}, {FontFace::Italic, "-Oblique"}, {FontFace::BoldItalic, "-BoldOblique"}};
     bool ok = true;
     for (const File& file : files) {
         std::string problem;
-        std::shared_ptr<const Font> font = Font::load(folder / file.name, problem);
+        const std::filesystem::path path = regular.parent_path() / (regular.stem().string() + file.suffix + regular.extension().string());
+        std::shared_ptr<const Font> font = Font::load(path, problem);
         if (!font) {
             if (ok) error = problem;
             ok = false;

@@ -31,6 +31,9 @@ public:
     // bold, oblique and bold oblique faces. False with the first problem in `error`; what could
     // be read stays.
     bool loadContentFonts(const std::filesystem::path& folder, std::string& error);
+    // The same from a regular face's file and the faces beside it named after it ("X.ttf" with
+    // "X-Bold.ttf", "X-Oblique.ttf", "X-BoldOblique.ttf").
+    bool loadDefaultFamily(const std::filesystem::path& regular, std::string& error);
 
     // The installed library; reading it before one is installed stops the program.
     static ServiceSlot<const FontLibrary>& sharedSlot();

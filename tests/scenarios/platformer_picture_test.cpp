@@ -33,6 +33,7 @@ TEST(PlatformerPicture, TheGroundAndTheBoyShowAgainstTheSky) {
     std::unique_ptr<engine::GlWindow> window = engine::GlWindow::open(windowOptions, error);
     if (!window) GTEST_SKIP() << "No offscreen GL context on this machine (install Mesa through scripts/setup): " << error;
     engine::RendererOptions rendererOptions;
+    rendererOptions.fontFile = contentFolder().string() + "/fonts/DejaVuSans.ttf";
     std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create(*window, rendererOptions, error);
     ASSERT_TRUE(renderer) << error;
     renderer->setDrawsToWindow(false);

@@ -14,10 +14,14 @@
 #include "engine/render/post_processing.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
+#include "engine/ui/font_library.h"
 
 namespace engine {
 
 struct GlRenderer::Passes {
+    // The renderer's own fonts, installed when the wiring gave none (see RendererOptions).
+    std::unique_ptr<FontLibrary> fonts;
+    std::optional<ScopedService<const FontLibrary>> fontsInstalled;
     sdl_gl::GlResources resources;
     sdl_gl::UiPass ui{resources};
     sdl_gl::ScenePass scene{resources, ui};
@@ -47,7 +51,7 @@ bool gradeChangesThePicture(const PostProcessSettings& post) {
 
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, const RendererOptions& /*options*/, std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, const RendererOptions& options, std::string& error) {
     if (!gl::functionsLoaded()) {
         error = "no GL context: open a GlWindow first";
         return nullptr;
@@ -57,6 +61,13 @@ std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, const RendererO
     if (!passes->resources.build(problem)) {
         error = problem;
         return nullptr;
+    }
+    if (const FontLibrary* installed = FontLibrary::shared(); !installed || installed->empty()) {
+        passes->fonts = std::make_unique<FontLibrary>();
+        if (!passes->fonts->loadDefaultFamily(options.fontFile, problem)) {
+            log::error("Interface text will not show: " + problem);
+        }
+        passes->fontsInstalled.emplace(FontLibrary::sharedSlot(), *passes->fonts);
     }
     return std::unique_ptr<GlRenderer>(new GlRenderer(window, std::move(passes)));
 }

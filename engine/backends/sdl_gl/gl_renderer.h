@@ -39,8 +39,13 @@ namespace engine {
 
 class GlWindow;
 
-// Choices for a renderer; none yet. Labels bring their own fonts (engine::FontLibrary).
-struct RendererOptions {};
+struct RendererOptions {
+    // Labels lay out with the installed FontLibrary, which the wiring fills from the content. When
+    // it installed none, or an empty one (a picture made without a content folder), the renderer
+    // reads this regular face and the bold and oblique ones beside it (DejaVuSans-Bold.ttf,
+    // -Oblique, -BoldOblique) and installs them while it lives.
+    std::filesystem::path fontFile = "content/fonts/DejaVuSans.ttf";
+};
 
 class GlRenderer final : public EngineSystem {
 public:
@@ -55,7 +60,7 @@ public:
     };
 
     // Draws with `window`'s context. nullptr, with the reason in `error`, when the programs do
-    // not build.
+    // not build. Fonts it has to read and cannot are logged, and text then draws nothing.
     static std::unique_ptr<GlRenderer> create(GlWindow& window, const RendererOptions& options, std::string& error);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;

@@ -17,8 +17,8 @@ void RenderTest::SetUp() {
     engine::GlWindow* window = testWindow(&whyNot);
     if (!window) GTEST_SKIP() << "No offscreen GL context on this machine (install Mesa through scripts/setup): " << whyNot;
     engine::RendererOptions options;
+    options.fontFile = sourceDir() + "/content/fonts/DejaVuSans.ttf";
     std::string error;
-    ASSERT_TRUE(fonts.loadContentFonts(sourceDir() + "/content/fonts", error)) << error;
     renderer = engine::GlRenderer::create(*window, options, error);
     ASSERT_TRUE(renderer) << error;
     renderer->setDrawsToWindow(false);

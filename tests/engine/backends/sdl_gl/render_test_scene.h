@@ -1,6 +1,6 @@
 #pragma once
 // A test world with an offscreen renderer and helpers that build small scenes in code: cameras,
-// lights, primitive shapes and interface elements, and labels in the game's fonts. Pictures are read back at kWidth × kHeight;
+// lights, primitive shapes and interface elements. Pictures are read back at kWidth × kHeight;
 // pixel coordinates in the tests count from the top-left, as image viewers show them.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include "engine/render/material.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/font_library.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/support/test_world.h"
 
@@ -44,9 +43,6 @@ protected:
     engine::RgbaImage draw();
 
     testing_support::TestWorld world;
-    // The game's fonts, for the labels.
-    engine::FontLibrary fonts;
-    engine::ScopedService<const engine::FontLibrary> fontsInstalled{engine::FontLibrary::sharedSlot(), fonts};
     std::unique_ptr<engine::GlRenderer> renderer;
 
 private:
