@@ -1,7 +1,8 @@
 #pragma once
 // A text label. With `richText` (the default) its text may carry tags: colours, bold, italic,
-// strike-through and icons from a sprite sheet (see TextMarkup for the tags, TextLayout for lines, wrapping and
-// alignment); without it the text shows exactly as written.
+// strike-through and icons from a sprite sheet (see TextMarkup for the tags, TextLayout for
+// lines, wrapping and alignment); without it the text shows exactly as written. The colour of
+// the label is the colour outside colour tags; the groups' opacity is applied when drawing.
 //
 // The label lays its text out itself, in its element's rectangle and in canvas units, with the
 // faces of its font family from the installed FontLibrary; glyphMesh() is the result: four
