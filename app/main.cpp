@@ -29,6 +29,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/scratch_folder.h"
 #include "engine/render/screen.h"
+#include "engine/ui/sprite_sheet.h"
 
 namespace {
 
@@ -104,6 +105,11 @@ int run(const app::CommandLine& options) {
     const std::string sceneName = options.scene.value_or(kDefaultScene);
     auto database = std::make_unique<engine::AssetDatabase>(options.contentDir, services->types());
     auto scenes = std::make_unique<engine::SceneManager>(engine, *database);
+    // The icons of every label's sprite tags.
+    std::optional<engine::ScopedService<const engine::SpriteSheet>> spriteSheet;
+    if (const auto* sheet = database->load<engine::SpriteSheet>(engine::SpriteSheet::kDefaultPath)) {
+        spriteSheet.emplace(engine::SpriteSheet::defaultSlot(), *sheet);
+    }
     engine.loadScene(sceneName);
     if (!engine.loadPendingScene()) {
         std::fprintf(stderr, "kestrel: scene '%s' could not be loaded from %s (see the log above)\n", sceneName.c_str(),

@@ -5,6 +5,7 @@
 #include "app/wiring/module_table.h"
 #include "engine/backends/modules/audio_device.h"
 #include "engine/math/random.h"
+#include "engine/core/log.h"
 #include "engine/render/mesh_filter.h"
 #include "game/audio/sound_effect.h"
 #include "game/state/game_state.h"
@@ -52,6 +53,7 @@ Services::Services(const ServiceOptions& options)
     : options_(checked(options)),
       typesInstalled_(engine::TypeRegistry::globalSlot(), types_),
       clipsInstalled_(game::SoundClipLibrary::sharedSlot(), clips_),
+      fontsInstalled_(engine::FontLibrary::sharedSlot(), fonts_),
       meshFolder_(under(options.contentFolder, "meshes")),
       saveFolderInstalled_(options.dataFolder),
       preferences_(makePreferences(options)),
@@ -66,6 +68,10 @@ Services::Services(const ServiceOptions& options)
     game::SoundEffect::forgetCachedSwitches();  // this wiring's preferences are read afresh
     if (meshFolder_) meshFolderInstalled_.emplace(engine::MeshFilter::meshFolderSlot(), *meshFolder_);
     if (const auto sounds = under(options.contentFolder, "sounds")) clips_.setFolder(*sounds);
+    if (const auto fonts = under(options.contentFolder, "fonts"); fonts && std::filesystem::is_directory(*fonts)) {
+        std::string problem;
+        if (!fonts_.loadContentFonts(*fonts, problem)) engine::log::error("Interface text is missing a font: " + problem);
+    }
     if (options.randomSeed) engine::sharedRandom().seed(*options.randomSeed);
     engine_.addSystem(&inputSystem_);
     audioSystem_ = std::make_unique<engine::AudioSystem>(engine_, *audio_);

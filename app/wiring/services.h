@@ -23,6 +23,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/preferences.h"
+#include "engine/ui/font_library.h"
 #include "game/audio/sound_clip_library.h"
 
 namespace app {
@@ -42,7 +43,8 @@ struct ServiceOptions {
     // preferences are kept in memory only and there is no save file (reaching it stops the program
     // naming "save data folder").
     std::optional<std::filesystem::path> dataFolder;
-    // The content folder: named sounds are read from its sounds/, OBJ meshes from its meshes/.
+    // The content folder: named sounds are read from its sounds/, OBJ meshes from its meshes/,
+    // the labels' fonts from its fonts/.
     // Without one, sounds can only be clips added in code and reading a mesh file stops the program
     // naming "mesh folder".
     std::optional<std::filesystem::path> contentFolder;
@@ -95,6 +97,9 @@ private:
     engine::ScopedService<engine::TypeRegistry> typesInstalled_;
     game::SoundClipLibrary clips_;
     engine::ScopedService<game::SoundClipLibrary> clipsInstalled_;
+    // Labels lay text out with these: the content's fonts/, or none without a content folder.
+    engine::FontLibrary fonts_;
+    engine::ScopedService<const engine::FontLibrary> fontsInstalled_;
     std::optional<std::filesystem::path> meshFolder_;
     std::optional<engine::ScopedService<const std::filesystem::path>> meshFolderInstalled_;
     // Sets the save file's folder and puts the one before back after the engine (whose scene may

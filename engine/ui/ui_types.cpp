@@ -10,6 +10,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_asset.h"
+#include "engine/ui/sprite_sheet.h"
 #include "engine/ui/text.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "engine/ui/world_label.h"
@@ -29,6 +30,7 @@ void registerUiTypes(TypeRegistry& types) {
     types.registerComponent<EventSystem>("EventSystem");
     types.registerComponent<WorldLabel>("WorldLabel");
     types.registerAsset<SpriteAsset>("sprites");
+    types.registerAsset<SpriteSheet>("sprite_sheets");
 }
 
 }  // namespace engine

@@ -19,6 +19,9 @@ ContentWorld::ContentWorld(std::uint64_t seed) : world_(options(data_, seed)) {
     world_.script().screenSize(0, 1920, 1080);
     database_ = std::make_unique<engine::AssetDatabase>(contentFolder(), world_.services().types());
     scenes_ = std::make_unique<engine::SceneManager>(world_.engine(), *database_);
+    if (const auto* sheet = database_->load<engine::SpriteSheet>(engine::SpriteSheet::kDefaultPath)) {
+        spriteSheet_.emplace(engine::SpriteSheet::defaultSlot(), *sheet);
+    }
 }
 
 ContentWorld::~ContentWorld() = default;

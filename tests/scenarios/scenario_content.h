@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/assets/asset_database.h"
@@ -11,6 +12,7 @@
 #include "engine/assets/type_registry.h"
 #include "engine/core/scene.h"
 #include "engine/math/random.h"
+#include "engine/ui/sprite_sheet.h"
 #include "tests/engine/platform/temp_folder.h"
 #include "tests/support/test_world.h"
 
@@ -50,6 +52,8 @@ private:
     testing_support::TestWorld world_;
     std::unique_ptr<engine::AssetDatabase> database_;
     std::unique_ptr<engine::SceneManager> scenes_;
+    // The icons of the labels' sprite tags, as the app installs them.
+    std::optional<engine::ScopedService<const engine::SpriteSheet>> spriteSheet_;
 };
 
 }  // namespace scenario_test

@@ -14,10 +14,14 @@
 #include "engine/render/post_processing.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
+#include "engine/ui/font_library.h"
 
 namespace engine {
 
 struct GlRenderer::Passes {
+    // The renderer's own fonts, installed when the wiring gave none (see RendererOptions).
+    std::unique_ptr<FontLibrary> fonts;
+    std::optional<ScopedService<const FontLibrary>> fontsInstalled;
     sdl_gl::GlResources resources;
     sdl_gl::UiPass ui{resources};
     sdl_gl::ScenePass scene{resources, ui};
@@ -54,12 +58,16 @@ std::unique_ptr<GlRenderer> GlRenderer::create(GlWindow& window, const RendererO
     }
     auto passes = std::make_unique<Passes>();
     std::string problem;
-    if (!passes->resources.build(options.fontFile, problem)) {
-        if (!passes->resources.grade.id()) {
-            error = problem;
-            return nullptr;
+    if (!passes->resources.build(problem)) {
+        error = problem;
+        return nullptr;
+    }
+    if (const FontLibrary* installed = FontLibrary::shared(); !installed || installed->empty()) {
+        passes->fonts = std::make_unique<FontLibrary>();
+        if (!passes->fonts->loadDefaultFamily(options.fontFile, problem)) {
+            log::error("Interface text will not show: " + problem);
         }
-        log::error("Interface text will not show: " + problem);
+        passes->fontsInstalled.emplace(FontLibrary::sharedSlot(), *passes->fonts);
     }
     return std::unique_ptr<GlRenderer>(new GlRenderer(window, std::move(passes)));
 }

@@ -40,7 +40,10 @@ namespace engine {
 class GlWindow;
 
 struct RendererOptions {
-    // The interface font: DejaVu Sans from the game's content.
+    // Labels lay out with the installed FontLibrary, which the wiring fills from the content. When
+    // it installed none, or an empty one (a picture made without a content folder), the renderer
+    // reads this regular face and the bold and oblique ones beside it (DejaVuSans-Bold.ttf,
+    // -Oblique, -BoldOblique) and installs them while it lives.
     std::filesystem::path fontFile = "content/fonts/DejaVuSans.ttf";
 };
 
@@ -57,7 +60,7 @@ public:
     };
 
     // Draws with `window`'s context. nullptr, with the reason in `error`, when the programs do
-    // not build. A font that cannot be read is logged, and text then draws nothing.
+    // not build. Fonts it has to read and cannot are logged, and text then draws nothing.
     static std::unique_ptr<GlRenderer> create(GlWindow& window, const RendererOptions& options, std::string& error);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;

@@ -10,12 +10,12 @@ GlResources::~GlResources() {
     if (gl::functionsLoaded()) gl::DeleteVertexArrays(1, &emptyVertexArray);
 }
 
-bool GlResources::build(const std::filesystem::path& fontFile, std::string& error) {
+bool GlResources::build(std::string& error) {
     if (!meshPrograms.build(error)) return false;
     if (!sprite.build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
     if (!sky.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!grade.build("colour grade", shaders::kFullScreenVertex, shaders::kGradeFragment, error)) return false;
-    return font.load(fontFile, error);
+    return true;
 }
 
 void GlResources::drawFullScreen() const {

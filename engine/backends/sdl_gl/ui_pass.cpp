@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/backends/sdl_gl/detail/text_layout.h"
 #include "engine/core/game_object.h"
 #include "engine/math/mathf.h"
 #include "engine/render/camera.h"
@@ -11,6 +10,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/font.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 
 namespace engine::sdl_gl {
@@ -98,46 +99,99 @@ void UiPass::drawCanvas(Canvas& canvas, const Matrix4x4& viewProjection, GlRende
 }
 
 void UiPass::drawTree(GameObject& object, const Matrix4x4& viewProjection, float pixelsPerUnit, GlRenderer::FrameStats& stats) {
-    if (!object.activeInHierarchy()) return;
-    std::vector<Graphic*> graphics;
-    object.getComponents(graphics);
-    for (Graphic* graphic : graphics) {
-        if (graphic->enabled()) drawGraphic(*graphic, viewProjection, pixelsPerUnit, stats);
-    }
-    const Transform& t = object.transform();
-    for (size_t i = 0; i < t.childCount(); ++i) drawTree(t.child(i).gameObject(), viewProjection, pixelsPerUnit, stats);
+    Canvas* canvas = object.getComponent<Canvas>();
+    if (!canvas) return;
+    list_.build(*canvas);
+    for (const CanvasDrawList::Item& item : list_.items()) drawItem(item, viewProjection, pixelsPerUnit, stats);
 }
 
-void UiPass::drawGraphic(Graphic& graphic, const Matrix4x4& viewProjection, float pixelsPerUnit, GlRenderer::FrameStats& stats) {
+void UiPass::drawText(const CanvasDrawList::Item& item, float pixelsPerUnit, GlRenderer::FrameStats& stats) {
+    const TextGlyphMesh& glyphs = *item.glyphs;
+    const Text& text = *item.text;
+    auto faded = [&](Color32 c) {
+        c.a = static_cast<std::uint8_t>(static_cast<float>(c.a) * item.groupAlpha + 0.5f);
+        return c;
+    };
     ShaderProgram& program = resources_.sprite;
-    mesh_.clear();
-    GLuint texture = resources_.textures.white();
-    int mode = 0;
-    if (auto* text = dynamic_cast<Text*>(&graphic)) {
-        const RectTransform* rt = text->findRectTransform();
-        if (!rt || text->text().empty() || !resources_.font.loaded()) return;
-        TextStyle style;
-        style.fontSize = text->fontSize();
-        style.lineSpacing = text->lineSpacing();
-        style.alignment = text->alignment();
-        style.color = Color32::fromColor(text->drawColor());
-        // Bake at the size the text shows at, scaled elements included.
-        const float scale = std::fabs(text->transform().lossyScale().y / std::max(text->canvas()->transform().lossyScale().y, 1e-6f));
-        const FontAtlas::Face& face = layoutText(text->text(), style, rt->rect(), pixelsPerUnit * scale, resources_.font, mesh_);
-        texture = face.texture;
-        mode = 1;
-        stats.glyphs += static_cast<int>(mesh_.vertices.size() / 4);
-    } else {
-        graphic.populateMesh(mesh_);
-        std::shared_ptr<Texture> source = graphic.mainTexture();
-        if (!source && graphic.material()) source = graphic.material()->mainTexture();
-        texture = resources_.textures.get(source);
+    // Bake at the size the text shows at, scaled elements included.
+    const float scale = std::fabs(text.transform().lossyScale().y / std::max(text.canvas()->transform().lossyScale().y, 1e-6f));
+    const int pixelSize = static_cast<int>(std::lround(glyphs.fontSize * std::max(pixelsPerUnit * scale, 1e-3f)));
+    // One draw per face the label uses (regular, bold, italic...), in the order they first appear.
+    const Font* drawn[4] = {nullptr, nullptr, nullptr, nullptr};
+    size_t faces = 0;
+    for (const TextGlyphMesh::Glyph& g : glyphs.glyphs) {
+        if (faces < 4 && std::find(drawn, drawn + faces, g.font) == drawn + faces) drawn[faces++] = g.font;
     }
-    if (mesh_.indices.empty()) return;
+    program.set("u_mode", 1);
+    for (size_t f = 0; f < faces; ++f) {
+        const Font& font = *drawn[f];
+        const FontAtlas::Face& face = resources_.font.face(font, pixelSize);
+        mesh_.clear();
+        const size_t count = std::min(glyphs.glyphs.size(), glyphs.vertices.size() / 4);
+        for (size_t i = 0; i < count; ++i) {
+            const TextGlyphMesh::Glyph& g = glyphs.glyphs[i];
+            if (g.font != &font) continue;
+            const FontAtlas::Picture& picture = resources_.font.picture(font, pixelSize, g.index);
+            if (!picture.drawn) continue;
+            const UIVertex* v = &glyphs.vertices[i * 4];
+            const Vector2 corners[4] = {{g.box.x, g.box.y}, {g.box.x, g.box.yMax()}, {g.box.xMax(), g.box.yMax()}, {g.box.xMax(), g.box.y}};
+            UIVertex quad[4];
+            for (int k = 0; k < 4; ++k) {
+                quad[k] = v[k];
+                quad[k].color = faded(v[k].color);
+                quad[k].uv = FontAtlas::uvOf(face, picture, corners[k].x, corners[k].y);
+            }
+            mesh_.addQuad(quad[0], quad[1], quad[2], quad[3]);
+            ++stats.glyphs;
+        }
+        gl::BindTexture(GL_TEXTURE_2D, face.texture);
+        resources_.sprites.draw(mesh_);
+    }
+    program.set("u_mode", 0);
+    // Strokes through struck text, in plain colour.
+    mesh_.clear();
+    for (size_t i = 0; i + 3 < glyphs.lineVertices.size(); i += 4) {
+        UIVertex quad[4] = {glyphs.lineVertices[i], glyphs.lineVertices[i + 1], glyphs.lineVertices[i + 2], glyphs.lineVertices[i + 3]};
+        for (UIVertex& corner : quad) corner.color = faded(corner.color);
+        mesh_.addQuad(quad[0], quad[1], quad[2], quad[3]);
+    }
+    if (!mesh_.indices.empty()) {
+        gl::BindTexture(GL_TEXTURE_2D, resources_.textures.white());
+        resources_.sprites.draw(mesh_);
+    }
+    // Icons, one draw per texture.
+    std::vector<bool> done(glyphs.sprites.size(), false);
+    const size_t icons = std::min(glyphs.sprites.size(), glyphs.spriteVertices.size() / 4);
+    for (size_t first = 0; first < icons; ++first) {
+        if (done[first] || !glyphs.sprites[first]) continue;
+        const std::shared_ptr<Texture>& texture = glyphs.sprites[first]->texture;
+        mesh_.clear();
+        for (size_t i = first; i < icons; ++i) {
+            if (done[i] || !glyphs.sprites[i] || glyphs.sprites[i]->texture != texture) continue;
+            done[i] = true;
+            const UIVertex* v = &glyphs.spriteVertices[i * 4];
+            UIVertex quad[4] = {v[0], v[1], v[2], v[3]};
+            for (UIVertex& corner : quad) corner.color = faded(corner.color);
+            mesh_.addQuad(quad[0], quad[1], quad[2], quad[3]);
+        }
+        gl::BindTexture(GL_TEXTURE_2D, resources_.textures.get(texture));
+        resources_.sprites.draw(mesh_);
+    }
+}
 
+void UiPass::drawItem(const CanvasDrawList::Item& item, const Matrix4x4& viewProjection, float pixelsPerUnit,
+                      GlRenderer::FrameStats& stats) {
+    Graphic& graphic = *item.graphic;
+    ShaderProgram& program = resources_.sprite;
     program.use();
-    program.set("u_mode", mode);
     program.set("u_modelViewProjection", viewProjection * graphic.transform().localToWorldMatrix());
+    program.set("u_fillRange", 0.0f);
+    if (item.text) {
+        drawText(item, pixelsPerUnit, stats);
+        ++stats.graphics;
+        return;
+    }
+    program.set("u_mode", 0);
     float fillRange = 0.0f;
     if (auto* image = dynamic_cast<Image*>(&graphic); image && image->type() == Image::Type::Filled &&
                                                          image->fillMethod() != Image::FillMethod::Horizontal &&
@@ -154,8 +208,8 @@ void UiPass::drawGraphic(Graphic& graphic, const Matrix4x4& viewProjection, floa
         program.set("u_fillDirection", image->fillClockwise() ? -1.0f : 1.0f);
     }
     program.set("u_fillRange", fillRange);
-    gl::BindTexture(GL_TEXTURE_2D, texture);
-    resources_.sprites.draw(mesh_);
+    gl::BindTexture(GL_TEXTURE_2D, resources_.textures.get(item.texture));
+    resources_.sprites.draw(list_.mesh(item));
     ++stats.graphics;
 }
 

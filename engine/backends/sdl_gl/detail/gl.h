@@ -33,6 +33,7 @@ namespace engine::gl {
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                    \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                      \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                \
     X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                              \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                            \

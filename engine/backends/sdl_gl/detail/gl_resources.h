@@ -1,6 +1,6 @@
 #pragma once
 // What every pass of the renderer draws with: the programs, the uploaded meshes and textures, the
-// font and the quad stream. Private to the backend.
+// glyph atlas and the quad stream. Private to the backend.
 #include <filesystem>
 #include <string>
 
@@ -29,9 +29,8 @@ struct GlResources {
     GlResources(const GlResources&) = delete;
     GlResources& operator=(const GlResources&) = delete;
 
-    // Compiles the programs and reads the font; false with the reason in `error` (text then
-    // draws nothing, everything else still works when only the font failed).
-    bool build(const std::filesystem::path& fontFile, std::string& error);
+    // Compiles the programs; false with the reason in `error`.
+    bool build(std::string& error);
     // Draws the full-screen triangle with the program in use.
     void drawFullScreen() const;
 };

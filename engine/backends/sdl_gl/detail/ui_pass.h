@@ -1,10 +1,12 @@
 #pragma once
 // Draws interface canvases: every active, enabled graphic under a root canvas in hierarchy order
-// (children over their parents), with its geometry (Graphic::populateMesh, or the label's glyphs),
+// (children over their parents), with its geometry (CanvasDrawList: Graphic::populateMesh, or the label's glyph mesh with each glyph's picture
+// from the font atlas and each icon's from its sprite's texture),
 // its texture and its colour with the groups' opacity. Private to the backend.
 #include "engine/backends/sdl_gl/detail/gl_resources.h"
 #include "engine/backends/sdl_gl/gl_renderer.h"
 #include "engine/math/matrix4x4.h"
+#include "engine/ui/canvas_draw_list.h"
 #include "engine/ui/ui_mesh.h"
 
 namespace engine {
@@ -29,9 +31,12 @@ public:
 private:
     void drawCanvas(Canvas& canvas, const Matrix4x4& viewProjection, GlRenderer::FrameStats& stats);
     void drawTree(GameObject& object, const Matrix4x4& viewProjection, float pixelsPerUnit, GlRenderer::FrameStats& stats);
-    void drawGraphic(Graphic& graphic, const Matrix4x4& viewProjection, float pixelsPerUnit, GlRenderer::FrameStats& stats);
+    void drawItem(const CanvasDrawList::Item& item, const Matrix4x4& viewProjection, float pixelsPerUnit,
+                  GlRenderer::FrameStats& stats);
+    void drawText(const CanvasDrawList::Item& item, float pixelsPerUnit, GlRenderer::FrameStats& stats);
 
     GlResources& resources_;
+    CanvasDrawList list_;
     UIMesh mesh_;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/texture_2d.h"
 #include "engine/ui/image.h"
+#include "engine/ui/font_library.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "tests/engine/backends/sdl_gl/gl_test_window.h"
@@ -414,4 +415,26 @@ TEST_F(RendererTest, TheFrameStepDrawsAndCapturesTheRequestedFrame) {
     ASSERT_EQ(picture.height, 32);
     EXPECT_TRUE(near(picture.at(32, 16), rgb(1, 0, 0)));
     world.engine().removeSystem(renderer.get());
+}
+
+// Without fonts from the wiring (this world has no content folder) the renderer reads its own and
+// installs them while it lives; fonts the wiring gave are left as they are.
+TEST_F(RendererTest, TheRendererBringsFontsOnlyWhenTheWiringGaveNone) {
+    const FontLibrary* own = FontLibrary::shared();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own->find(FontLibrary::kDefaultFamily, FontFace::BoldItalic), nullptr);
+    renderer.reset();
+    ASSERT_NE(FontLibrary::shared(), nullptr);
+    EXPECT_TRUE(FontLibrary::shared()->empty());  // the wiring's empty library is back
+
+    FontLibrary given;
+    std::string error;
+    ASSERT_TRUE(given.loadContentFonts(sdl_gl_test::sourceDir() + "/content/fonts", error)) << error;
+    ScopedService<const FontLibrary> installed(FontLibrary::sharedSlot(), given);
+    RendererOptions options;
+    options.fontFile = "/no/such/font.ttf";  // never read: the wiring's fonts are there
+    renderer = GlRenderer::create(*sdl_gl_test::testWindow(nullptr), options, error);
+    ASSERT_TRUE(renderer) << error;
+    EXPECT_EQ(FontLibrary::shared(), &given);
+    renderer.reset();
 }

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+
+#include "engine/assets/png_file.h"
+#include "tests/engine/backends/sdl_gl/gl_test_window.h"
 
 namespace sdl_gl_test {
 
@@ -33,6 +37,46 @@ PictureDifference comparePictures(const engine::RgbaImage& actual, const engine:
     for (size_t c = 0; c < 4; ++c) d.meanAbsolute[c] = sums[c] / static_cast<double>(pixels);
     d.outlierFraction = static_cast<double>(outliers) / static_cast<double>(pixels);
     return d;
+}
+
+namespace {
+
+// Next to the test program, so a failed run leaves the picture for inspection.
+std::filesystem::path besideTheTestProgram(const std::string& file) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::current_path() : self.parent_path()) / file;
+}
+
+}  // namespace
+
+ReferenceCheck checkAgainstReference(const engine::RgbaImage& actual, const std::string& name) {
+    ReferenceCheck check;
+    const std::string referencePath = sourceDir() + "/tests/data/pictures/" + name + ".png";
+    std::string error;
+    if (std::getenv("KESTREL_UPDATE_PICTURES")) {
+        check.updated = engine::writePng(referencePath, actual, error);
+        if (!check.updated) check.result = ::testing::AssertionFailure() << error;
+        return check;
+    }
+    const std::optional<engine::RgbaImage> expected = engine::readPng(referencePath, error);
+    if (!expected) {
+        check.result = ::testing::AssertionFailure() << error;
+        return check;
+    }
+    const PictureDifference difference = comparePictures(actual, *expected, 48);
+    const bool close = difference.sameSize && difference.meanAbsolute[0] <= 1.5 && difference.meanAbsolute[1] <= 1.5 &&
+                       difference.meanAbsolute[2] <= 1.5 && difference.meanAbsolute[3] <= 1.5 &&
+                       difference.outlierFraction <= 0.005;
+    if (!close) {
+        const std::filesystem::path actualPath = besideTheTestProgram(name + ".actual.png");
+        std::string writeError;
+        engine::writePng(actualPath.string(), actual, writeError);
+        check.result = ::testing::AssertionFailure() << "The picture differs from " << referencePath << ": " << difference.describe()
+                                                     << " (allowed: mean 1.5 per channel, 0.5% outliers). This run's picture: "
+                                                     << actualPath;
+    }
+    return check;
 }
 
 }  // namespace sdl_gl_test

@@ -6,10 +6,6 @@
 // the picture, and commit it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/assets/png_file.h"
 #include "engine/core/transform.h"
 #include "engine/render/light.h"
 #include "engine/ui/image.h"
@@ -21,13 +17,6 @@
 using namespace engine;
 
 namespace {
-
-// Next to the test program, so a failed run leaves the picture for inspection.
-std::filesystem::path besideTheTestProgram(const std::string& file) {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (error ? std::filesystem::current_path() : self.parent_path()) / file;
-}
 
 class PictureTest : public sdl_gl_test::RenderTest {};
 
@@ -49,25 +38,7 @@ TEST_F(PictureTest, ATinySceneMatchesItsReferencePicture) {
     label->setAlignment(TextAnchor::MiddleLeft);
     label->setColor({1.0f, 0.86f, 0.35f, 1.0f});
 
-    const RgbaImage actual = draw();
-    const std::string referencePath = sdl_gl_test::sourceDir() + "/tests/data/pictures/tiny_scene.png";
-    std::string error;
-    if (std::getenv("KESTREL_UPDATE_PICTURES")) {
-        ASSERT_TRUE(writePng(referencePath, actual, error)) << error;
-        GTEST_SKIP() << "wrote the reference " << referencePath << "; look at it before committing";
-    }
-    const std::optional<RgbaImage> expected = readPng(referencePath, error);
-    ASSERT_TRUE(expected) << error;
-
-    const sdl_gl_test::PictureDifference difference = sdl_gl_test::comparePictures(actual, *expected, 48);
-    const bool close = difference.sameSize && difference.meanAbsolute[0] <= 1.5 && difference.meanAbsolute[1] <= 1.5 &&
-                       difference.meanAbsolute[2] <= 1.5 && difference.meanAbsolute[3] <= 1.5 &&
-                       difference.outlierFraction <= 0.005;
-    if (!close) {
-        const std::filesystem::path actualPath = besideTheTestProgram("tiny_scene.actual.png");
-        std::string writeError;
-        writePng(actualPath.string(), actual, writeError);
-        ADD_FAILURE() << "The picture differs from " << referencePath << ": " << difference.describe()
-                      << " (allowed: mean 1.5 per channel, 0.5% outliers). This run's picture: " << actualPath;
-    }
+    const sdl_gl_test::ReferenceCheck check = sdl_gl_test::checkAgainstReference(draw(), "tiny_scene");
+    if (check.updated) GTEST_SKIP() << "wrote the reference tiny_scene.png; look at it before committing";
+    EXPECT_TRUE(check.result);
 }
