@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/animation/model_library.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/quoted.h"
 #include "engine/assets/read_context.h"
@@ -50,10 +51,8 @@ void MeshFilter::checkMeshName(const std::string& name, ReadContext& context) {
     if (!name.empty() && !loadNamedMesh(name, error)) context.error(error);
 }
 
-ServiceSlot<const std::filesystem::path>& MeshFilter::meshFolderSlot() {
-    static ServiceSlot<const std::filesystem::path> slot("mesh folder");
-    return slot;
-}
+// One folder for OBJ files and glTF models.
+ServiceSlot<const std::filesystem::path>& MeshFilter::meshFolderSlot() { return ModelLibrary::meshFolderSlot(); }
 
 void MeshFilter::awake() {
     if (mesh_ || meshName_.empty()) return;

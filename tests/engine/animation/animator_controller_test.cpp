@@ -184,7 +184,7 @@ TEST(AnimatorControllerContent, FieldErrorsRefuseTheFile) {
     const std::vector<std::string> expected = {
         file + ": parameters[0].type: \"Double\" is not one of: Float, Int, Bool, Trigger",
         file + ": parameters[1].default: expected a number, or true or false, got \"yes\"",
-        file + ": states[0].lenght: unknown field; known fields: name, length, loop, speed, events, speedParameter, group",
+        file + ": states[0].lenght: unknown field; known fields: name, length, loop, speed, events, speedParameter, group, clip, blend, blendParameter",
         file + ": transitions[0].conditions[0].mode: \"IsTrue\" is not one of: If, IfNot, Greater, Less, Equals, NotEquals",
     };
     EXPECT_EQ(texts(database.errors()), expected);
