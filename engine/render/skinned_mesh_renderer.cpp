@@ -53,14 +53,20 @@ void SkinnedMeshRenderer::checkMeshName(const std::string& name, ReadContext& co
 
 void SkinnedMeshRenderer::awake() {
     if (mesh_ || meshName_.empty()) return;
+    setModel(meshName_);
+}
+
+bool SkinnedMeshRenderer::setModel(const std::string& name) {
     std::string error;
-    const std::shared_ptr<const GltfModel> model = ModelLibrary::model(meshName_, error);
+    const std::shared_ptr<const GltfModel> model = ModelLibrary::model(name, error);
     if (!model) {
         log::error(error, &gameObject());
-        return;
+        return false;
     }
+    meshName_ = name;
     mesh_ = meshOf(model);
     skeleton_ = model->skeleton();
+    return true;
 }
 
 const std::vector<JointPose>& SkinnedMeshRenderer::pose() const {

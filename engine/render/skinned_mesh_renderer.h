@@ -53,6 +53,9 @@ public:
 
     // The model named in content, as written.
     const std::string& meshName() const { return meshName_; }
+    // Draws the glTF model `name` of the mesh folder (its shared mesh and skeleton), as content
+    // naming it does at awake; false, with the reason logged, when it can't be read.
+    bool setModel(const std::string& name);
     void awake() override;
     // Reports to `context` why content can't name `name` (reading the file it names, once).
     static void checkMeshName(const std::string& name, ReadContext& context);
