@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/animation/skeleton.h"
 
@@ -23,6 +24,24 @@ Span locate(const std::vector<float>& times, float seconds) {
     const size_t key = static_cast<size_t>(after - times.begin()) - 1;
     const float gap = times[key + 1] - times[key];
     return {key, gap > 0.0f ? (seconds - times[key]) / gap : 0.0f};
+}
+
+// Spherical interpolation of two unit keys, the short way round, in floats: keys are unit length
+// already (the reader normalises them), and this runs for every rotation channel of every
+// character each frame.
+Quaternion slerpKeys(const float* a, const float* b, float t) {
+    float c = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+    const float sign = c < 0.0f ? -1.0f : 1.0f;
+    c *= sign;
+    float wa = 1.0f - t, wb = t;
+    if (c < 0.9995f) {
+        const float theta = std::acos(c);
+        const float inverse = 1.0f / std::sin(theta);
+        wa = std::sin(wa * theta) * inverse;
+        wb = std::sin(wb * theta) * inverse;
+    }
+    wb *= sign;
+    return Quaternion{wa * a[0] + wb * b[0], wa * a[1] + wb * b[1], wa * a[2] + wb * b[2], wa * a[3] + wb * b[3]}.normalized();
 }
 
 }  // namespace
@@ -60,10 +79,8 @@ void AnimationClip::sample(const Skeleton& skeleton, float seconds, std::span<Jo
         const bool between = channel.interpolation == Interpolation::Linear && span.t > 0.0f;
         if (channel.path == Path::Rotation) {
             const float* a = &channel.values[span.key * 4];
-            Quaternion q{a[0], a[1], a[2], a[3]};
             // Between keys at an even turning rate, so a clip passes its keyed angles on time.
-            if (between) q = Quaternion::slerpUnclamped(q, Quaternion{a[4], a[5], a[6], a[7]}, span.t);
-            joint.rotation = q;
+            joint.rotation = between ? slerpKeys(a, a + 4, span.t) : Quaternion{a[0], a[1], a[2], a[3]};
             continue;
         }
         const float* a = &channel.values[span.key * 3];

@@ -18,6 +18,9 @@
 // - a taken transition resets the triggers its conditions name; other triggers stay set;
 // - clip events fire once for every crossing of their time, also several times when one step
 //   covers several loops; during a crossfade both states play and fire their events.
+// - a state that names a clip (or a blend of clips) is as long as it, and its clip's own events
+//   fire with the state's; the pose (samplePose) is the clip at the state's time, mixed towards
+//   the next state's over a crossfade.
 // Something a receiver does that changes the playback (play(), setController(), destroying the
 // animator) ends the evaluation for this frame.
 //
