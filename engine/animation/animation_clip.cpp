@@ -54,9 +54,9 @@ AnimationClip::AnimationClip(std::string name, float duration, std::vector<Chann
 
 const std::vector<int>& AnimationClip::bindingFor(const Skeleton& skeleton) const {
     for (const Binding& binding : bindings_) {
-        if (binding.skeleton == &skeleton) return binding.joints;
+        if (binding.skeleton == skeleton.identity()) return binding.joints;
     }
-    Binding binding{&skeleton, {}};
+    Binding binding{skeleton.identity(), {}};
     binding.joints.reserve(channels_.size());
     for (const Channel& channel : channels_) {
         const std::optional<size_t> joint = skeleton.find(channel.joint);

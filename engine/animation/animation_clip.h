@@ -7,6 +7,7 @@
 // A clip plays on any skeleton that has joints of its channels' names: channels whose joint the
 // skeleton lacks are skipped, joints no channel keys keep the pose they are given.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -62,7 +63,7 @@ private:
     std::vector<Channel> channels_;
     std::vector<Event> events_;
     struct Binding {
-        const Skeleton* skeleton;
+        uint64_t skeleton;  // Skeleton::identity()
         std::vector<int> joints;
     };
     mutable std::vector<Binding> bindings_;

@@ -30,6 +30,8 @@ bool Skeleton::setJoints(std::vector<Joint> joints) {
     }
     joints_ = std::move(joints);
     order_ = std::move(order);
+    static uint64_t made = 0;
+    identity_ = ++made;
     return true;
 }
 

@@ -4,6 +4,7 @@
 // rest pose (where a joint no clip moves stays) and the inverse bind matrix that takes the mesh's
 // rest vertices into the joint's space.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,9 @@ public:
     bool setJoints(std::vector<Joint> joints);
 
     const std::vector<Joint>& joints() const { return joints_; }
+    // Different for every set of joints ever made in the process (clips cache their binding to a
+    // skeleton by it, so a skeleton made where a freed one was is never taken for it).
+    uint64_t identity() const { return identity_; }
     size_t jointCount() const { return joints_.size(); }
     std::optional<size_t> find(std::string_view name) const;
 
@@ -48,6 +52,7 @@ public:
 private:
     std::vector<Joint> joints_;
     std::vector<size_t> order_;  // parents before children
+    uint64_t identity_ = 0;
 };
 
 }  // namespace engine
