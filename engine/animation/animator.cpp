@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <typeinfo>
 #include <utility>
 
 #include "engine/animation/animator_graph.h"
 #include "engine/animation/animator_listener.h"
+#include "engine/animation/skeleton.h"
 #include "engine/assets/fields.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/engine.h"
@@ -189,7 +191,7 @@ int32_t Animator::hashOf(size_t state) const { return graph_->states()[state].ha
 
 Animator::StateInfo Animator::infoOf(const Playing& playing) const {
     const AnimatorGraph::State& state = graph_->states()[playing.state];
-    return StateInfo{state.name, state.hash, playing.time, state.length, state.loop};
+    return StateInfo{state.name, state.hash, playing.time, lengthOf(playing.state), state.loop};
 }
 
 Animator::StateInfo Animator::currentState() const {
@@ -401,13 +403,35 @@ void Animator::advance(Playing& playing, double seconds, const double* endAt) {
 
 void Animator::fireEvents(size_t index, double from, double to) {
     const AnimatorGraph::State& state = graph_->states()[index];
-    if (state.events.empty()) return;
+    // The state's own events and those of the clip playing (in a blend, the one weighing most),
+    // merged by time.
+    const std::vector<AnimatorGraph::ClipEvent>* clipEvents = nullptr;
+    if (!state.motions.empty()) {
+        const Mix mix = mixOf(index);
+        clipEvents = &state.motions[mix.t < 0.5f ? mix.first : mix.second].events;
+        if (clipEvents->empty()) clipEvents = nullptr;
+    }
+    if (clipEvents && !state.events.empty()) {
+        mergedEvents_.clear();
+        std::merge(state.events.begin(), state.events.end(), clipEvents->begin(), clipEvents->end(),
+                   std::back_inserter(mergedEvents_),
+                   [](const AnimatorGraph::ClipEvent& a, const AnimatorGraph::ClipEvent& b) { return a.at < b.at; });
+        // A receiver may start another evaluation's firing: work on a copy.
+        const std::vector<AnimatorGraph::ClipEvent> events = mergedEvents_;
+        fireEventList(events, state.loop, from, to);
+        return;
+    }
+    fireEventList(clipEvents ? *clipEvents : state.events, state.loop, from, to);
+}
+
+void Animator::fireEventList(const std::vector<AnimatorGraph::ClipEvent>& events, bool looping, double from, double to) {
+    if (events.empty()) return;
     // An event crosses when its time lies in (from, to]; the very start of a state counts, so
     // an event at 0 fires on the state's first step.
     const bool fromStart = from == 0;
     auto crosses = [&](double at) { return (at > from || (fromStart && at == 0)) && at <= to; };
-    if (!state.loop) {
-        for (const AnimatorGraph::ClipEvent& event : state.events) {
+    if (!looping) {
+        for (const AnimatorGraph::ClipEvent& event : events) {
             if (!crosses(event.at)) continue;
             sendClipEvent(event.operation, event.argument);
             if (cut()) return;
@@ -418,7 +442,7 @@ void Animator::fireEvents(size_t index, double from, double to) {
     const double last = std::floor(to);
     if (last - loop > kMaximumLoopsPerStep) loop = last - kMaximumLoopsPerStep;
     for (; loop <= last; ++loop) {
-        for (const AnimatorGraph::ClipEvent& event : state.events) {
+        for (const AnimatorGraph::ClipEvent& event : events) {
             const double at = loop + event.at;
             if (at > to) break;
             if (!crosses(at)) continue;
@@ -438,7 +462,68 @@ double Animator::rateOf(size_t index) const {
         const float factor = values_[*state.speedParameter].number;
         speed *= std::isfinite(factor) && factor > 0 ? factor : 0.0f;
     }
-    return speed / state.length;
+    return speed / lengthOf(index);
+}
+
+Animator::Mix Animator::mixOf(size_t index) const {
+    const AnimatorGraph::State& state = graph_->states()[index];
+    Mix mix;
+    if (state.motions.size() < 2 || !state.blendParameter) return mix;
+    const float value = values_[*state.blendParameter].number;
+    const size_t last = state.motions.size() - 1;
+    if (!(value > state.motions.front().threshold)) return mix;  // also a NaN
+    if (value >= state.motions[last].threshold) return Mix{last, last, 0.0f};
+    size_t i = 0;
+    while (i + 1 < last && value >= state.motions[i + 1].threshold) ++i;
+    const float from = state.motions[i].threshold, to = state.motions[i + 1].threshold;
+    return Mix{i, i + 1, (value - from) / (to - from)};
+}
+
+double Animator::lengthOf(size_t index) const {
+    const AnimatorGraph::State& state = graph_->states()[index];
+    if (state.motions.size() < 2) return state.length;
+    const Mix mix = mixOf(index);
+    const double a = state.motions[mix.first].clip->duration(), b = state.motions[mix.second].clip->duration();
+    return a + (b - a) * mix.t;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Poses.
+
+void Animator::sampleState(const Playing& playing, const Skeleton& skeleton, std::span<JointPose> out,
+                           std::vector<JointPose>& scratch) const {
+    skeleton.restPose(out);
+    const AnimatorGraph::State& state = graph_->states()[playing.state];
+    if (state.motions.empty()) return;
+    // Normalised time to the clip's seconds: looping clips wrap, others hold their last pose.
+    const double within = state.loop ? playing.time - std::floor(playing.time) : std::min(playing.time, 1.0);
+    auto seconds = [&](size_t motion) { return static_cast<float>(within * state.motions[motion].clip->duration()); };
+    const Mix mix = mixOf(playing.state);
+    state.motions[mix.first].clip->sample(skeleton, seconds(mix.first), out);
+    if (mix.first == mix.second || mix.t <= 0.0f) return;
+    scratch.resize(skeleton.jointCount());
+    skeleton.restPose(scratch);
+    state.motions[mix.second].clip->sample(skeleton, seconds(mix.second), scratch);
+    for (size_t j = 0; j < skeleton.jointCount(); ++j) out[j] = JointPose::blend(out[j], scratch[j], mix.t);
+}
+
+void Animator::samplePose(const Skeleton& skeleton, std::span<JointPose> out) const {
+    const AnimatorGraph* graph = bind();
+    if (!graph) {
+        skeleton.restPose(out);
+        return;
+    }
+    if (!playing()) {
+        sampleState(Playing{graph->defaultState(), 0}, skeleton, out, poseScratch_[0]);
+        return;
+    }
+    sampleState(current_, skeleton, out, poseScratch_[0]);
+    if (!transitioning_) return;
+    std::vector<JointPose>& next = poseScratch_[1];
+    next.resize(skeleton.jointCount());
+    sampleState(next_, skeleton, next, poseScratch_[0]);
+    const float t = transitionDuration_ > 0 ? static_cast<float>(std::clamp(transitionElapsed_ / transitionDuration_, 0.0, 1.0)) : 1.0f;
+    for (size_t j = 0; j < skeleton.jointCount(); ++j) out[j] = JointPose::blend(out[j], next[j], t);
 }
 
 void Animator::reportEnter(size_t state) {

@@ -18,6 +18,9 @@
 // - a taken transition resets the triggers its conditions name; other triggers stay set;
 // - clip events fire once for every crossing of their time, also several times when one step
 //   covers several loops; during a crossfade both states play and fire their events.
+// - a state that names a clip (or a blend of clips) is as long as it, and its clip's own events
+//   fire with the state's; the pose (samplePose) is the clip at the state's time, mixed towards
+//   the next state's over a crossfade.
 // Something a receiver does that changes the playback (play(), setController(), destroying the
 // animator) ends the evaluation for this frame.
 //
@@ -35,13 +38,16 @@
 // A disabled animator keeps its state and parameters and continues where it stopped. A copy
 // (instantiation) takes the controller, speed and update mode, and starts from the default state.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/animation/animator_controller.h"
+#include "engine/animation/animator_graph.h"
 #include "engine/animation/animator_hash.h"
+#include "engine/animation/joint_pose.h"
 #include "engine/assets/enum_names.h"
 #include "engine/assets/fields_fwd.h"
 #include "engine/core/clock_switch.h"
@@ -50,7 +56,7 @@
 
 namespace engine {
 
-class AnimatorGraph;
+class Skeleton;
 
 class Animator final : public Component, public ClockSwitch {
 public:
@@ -127,6 +133,14 @@ public:
     // Advances by `deltaTime` seconds of the animator's clock (lateUpdate passes the frame's).
     void evaluate(float deltaTime);
 
+    // --- poses ---
+    // The pose of `skeleton` as the animator stands: the state's clip (or blend) at its time,
+    // mixed towards the next state's over a crossfade; joints no clip keys, and states without a
+    // clip, keep the rest pose. Before the first evaluation, the default state's start. `out`
+    // has room for every joint. Renderers ask for it when they draw, so speed, freezing and the
+    // time scale reach poses exactly as they reach state times.
+    void samplePose(const Skeleton& skeleton, std::span<JointPose> out) const;
+
     // --- deliveries ---
     void sendStateEnter(int32_t stateHash);
     void sendStateExit(int32_t stateHash);
@@ -173,8 +187,20 @@ private:
     void finishTransition();
     void advance(Playing& playing, double seconds, const double* endAt);
     void fireEvents(size_t state, double from, double to);
+    void fireEventList(const std::vector<AnimatorGraph::ClipEvent>& events, bool looping, double from, double to);
     // Normalised time per second of a state: its speed, times its speed parameter, over its length.
     double rateOf(size_t state) const;
+    // A state's length in seconds: for a blend, the mix of the two clips playing.
+    double lengthOf(size_t state) const;
+    // The two clips of a state's blend around its parameter's value, and how far towards the second.
+    struct Mix {
+        size_t first = 0;
+        size_t second = 0;
+        float t = 0;
+    };
+    Mix mixOf(size_t state) const;
+    void sampleState(const Playing& playing, const Skeleton& skeleton, std::span<JointPose> out,
+                     std::vector<JointPose>& scratch) const;
     void notifyListeners(int32_t stateHash, bool enter);
     // A playback state entered or left, with its group when it is the group's first or last.
     void reportEnter(size_t state);
@@ -209,6 +235,10 @@ private:
         int32_t group;
     };
     std::vector<GroupMember> groupMembers_;
+
+    // Room for the poses mixed while sampling, kept so drawing allocates nothing per frame.
+    mutable std::vector<JointPose> poseScratch_[2];
+    std::vector<AnimatorGraph::ClipEvent> mergedEvents_;
 
     // Log lines already written: a mistake repeated every frame is reported once.
     mutable std::unordered_set<std::string> logged_;

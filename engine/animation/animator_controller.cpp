@@ -64,6 +64,10 @@ void AnimatorController::ClipEvent::declareFields(Fields<ClipEvent>& f) {
     f.field("time", &ClipEvent::time).field("operation", &ClipEvent::operation).field("argument", &ClipEvent::argument);
 }
 
+void AnimatorController::BlendClip::declareFields(Fields<BlendClip>& f) {
+    f.field("clip", &BlendClip::clip).field("threshold", &BlendClip::threshold);
+}
+
 void AnimatorController::State::declareFields(Fields<State>& f) {
     f.field("name", &State::name)
         .field("length", &State::length)
@@ -71,7 +75,10 @@ void AnimatorController::State::declareFields(Fields<State>& f) {
         .field("speed", &State::speed)
         .field("events", &State::events)
         .field("speedParameter", &State::speedParameter)
-        .field("group", &State::group);
+        .field("group", &State::group)
+        .field("clip", &State::clip)
+        .field("blend", &State::blend)
+        .field("blendParameter", &State::blendParameter);
 }
 
 void AnimatorController::Condition::declareFields(Fields<Condition>& f) {

@@ -27,13 +27,22 @@
 // the group is reported entered before the first of its states is entered, and left after the
 // last of them is left, so moving from one state of a group to another reports the group not at
 // all (listeners hear the group's hash as a state's).
+// A state may play a `clip` of a model in the mesh folder ("figure.glb#walk"), or a `blend` of
+// clips along a Float `blendParameter`: [{"clip": "figure.glb#idle", "threshold": 0},
+// {"clip": "figure.glb#walk", "threshold": 1.5}, {"clip": "figure.glb#run", "threshold": 4}]
+// (thresholds rising); the two clips around the parameter's value are mixed by where it lies
+// between their thresholds. Such a state's length is its clip's (for a blend, the mixed length of
+// the two clips playing; their normalised times go together), `length` is not read, and the
+// state's own event times count within its (first) clip. The clips' own events fire as the state
+// crosses their times (in a blend, those of the clip weighing most). A state without a clip has
+// the rest pose.
 // Transitions are tried in file order; the first whose conditions all hold (and whose exit time
 // has been reached) is taken. Condition modes: "If" (Bool true, Trigger set; the default mode),
 // "IfNot" (Bool false), "Greater" and "Less" (Float, Int), "Equals" and "NotEquals" (Int).
 // `exitTime` is a normalised time of the state it leaves (1 = one play of the clip; may exceed
 // 1); with `hasExitTime` the transition may fire only once the state has played that far.
-// `duration` is the crossfade in seconds (no pose blending: the animator just counts as in
-// transition). `canInterrupt` lets transitions of the destination, and from any state, cut a
+// `duration` is the crossfade in seconds: the pose moves from the old state's to the new one's
+// over it. `canInterrupt` lets transitions of the destination, and from any state, cut a
 // crossfade short. A transition from any state skips the state it leads to unless
 // `canTransitionToSelf`.
 //
@@ -85,8 +94,17 @@ public:
         static void declareFields(Fields<ClipEvent>& f);
     };
 
+    struct BlendClip {
+        std::string clip;     // "model#clip"
+        float threshold = 0;  // the blend parameter's value at which this clip plays alone
+        static void declareFields(Fields<BlendClip>& f);
+    };
+
     struct State {
         std::string name;
+        std::string clip;                // "model#clip"; empty: none
+        std::vector<BlendClip> blend;    // two or more, or none
+        std::string blendParameter;      // the Float parameter that moves along the blend
         float length = 1;  // clip length in seconds
         bool loop = false;
         float speed = 1;   // multiplies the animator's speed

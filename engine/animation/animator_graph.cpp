@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/animation/animator_hash.h"
+#include "engine/animation/model_library.h"
 #include "engine/assets/quoted.h"
 #include "engine/assets/read_context.h"
 
@@ -17,7 +18,7 @@ using Mode = Controller::Condition::Mode;
 using Type = Controller::ParameterType;
 
 // Cut short like every quoted value in a content error.
-std::string quoted(std::string_view text) { return quoteValue(text); }
+std::string quotedName(std::string_view text) { return quoteValue(text); }
 
 std::string number(double value) {
     char text[32];
@@ -77,9 +78,9 @@ bool claimName(const std::string& name, std::string_view what, const std::vector
     if (fresh) return true;
     const std::string& other = items[it->second].name;
     if (other == name) {
-        context.error(quoted(name) + " is the name of an earlier " + std::string(what));
+        context.error(quotedName(name) + " is the name of an earlier " + std::string(what));
     } else {
-        context.error(quoted(name) + " has the same hash as the " + std::string(what) + " " + quoted(other) +
+        context.error(quotedName(name) + " has the same hash as the " + std::string(what) + " " + quotedName(other) +
                       "; rename one of them");
     }
     return false;
@@ -131,6 +132,68 @@ bool checkNumber(float value, std::string_view field, float minimum, bool strict
     return false;
 }
 
+// The clip a state plays, or the clips of its blend, with each clip's events in normalised time.
+void readMotions(const Controller::State& in, const std::vector<AnimatorGraph::Parameter>& parameters,
+                 const std::unordered_map<int32_t, size_t>& parameterIndex, const Controller& controller,
+                 AnimatorGraph::State& out, ReadContext& context) {
+    auto motion = [&](const std::string& name) -> std::optional<AnimatorGraph::Motion> {
+        std::string error;
+        std::shared_ptr<const AnimationClip> clip = ModelLibrary::clip(name, error);
+        if (!clip) {
+            context.error(error);
+            return std::nullopt;
+        }
+        AnimatorGraph::Motion m;
+        m.clip = clip;
+        for (const AnimationClip::Event& event : clip->events()) {
+            m.events.push_back({event.time / static_cast<double>(clip->duration()), event.operation, event.argument});
+        }
+        return m;
+    };
+    if (!in.clip.empty()) {
+        ReadContext::Step step(context, "clip");
+        if (!in.blend.empty()) {
+            context.error("a state plays a clip or a blend, not both");
+        } else if (std::optional<AnimatorGraph::Motion> m = motion(in.clip)) {
+            out.motions.push_back(std::move(*m));
+        }
+    }
+    if (!in.blend.empty() && in.clip.empty()) {
+        ReadContext::Step list(context, "blend");
+        if (in.blend.size() < 2) context.error("a blend mixes two clips or more");
+        for (size_t b = 0; b < in.blend.size(); ++b) {
+            ReadContext::Step at(context, b);
+            const Controller::BlendClip& entry = in.blend[b];
+            if (!std::isfinite(entry.threshold) || (b > 0 && !(entry.threshold > in.blend[b - 1].threshold))) {
+                ReadContext::Step step(context, "threshold");
+                context.error("a blend's thresholds rise from clip to clip, got " + number(entry.threshold));
+            }
+            ReadContext::Step step(context, "clip");
+            if (std::optional<AnimatorGraph::Motion> m = motion(entry.clip)) {
+                m->threshold = entry.threshold;
+                out.motions.push_back(std::move(*m));
+            }
+        }
+    }
+    const bool blends = !in.blend.empty() && in.clip.empty();
+    ReadContext::Step step(context, "blendParameter");
+    if (!blends) {
+        if (!in.blendParameter.empty()) context.error("only a state with a blend follows a blend parameter");
+        return;
+    }
+    auto it = parameterIndex.find(animatorHash(in.blendParameter));
+    if (in.blendParameter.empty()) {
+        context.error("a blend follows a Float parameter; name it");
+    } else if (it == parameterIndex.end() || parameters[it->second].name != in.blendParameter) {
+        context.error("unknown parameter " + quotedName(in.blendParameter) + "; parameters: " + namesOf(controller.parameters));
+    } else if (parameters[it->second].type != Type::Float) {
+        context.error("a blend follows a Float parameter; " + quotedName(in.blendParameter) + " is " +
+                      std::string(enumName(parameters[it->second].type)));
+    } else {
+        out.blendParameter = it->second;
+    }
+}
+
 }  // namespace
 
 std::optional<size_t> AnimatorGraph::findParameter(int32_t hash) const {
@@ -175,16 +238,20 @@ std::unique_ptr<const AnimatorGraph> AnimatorGraph::build(const AnimatorControll
             out.loop = in.loop;
             out.speed = in.speed;
             claimName(in.name, "state", controller.states, graph->stateIndex_, i, context);
-            const bool lengthOk = checkNumber(in.length, "length", 0, true, "a clip lasts more than 0 seconds", context);
+            readMotions(in, graph->parameters_, graph->parameterIndex_, controller, out, context);
+            const bool lengthOk = !out.motions.empty() ||
+                                  checkNumber(in.length, "length", 0, true, "a clip lasts more than 0 seconds", context);
+            const double length = out.motions.empty() ? static_cast<double>(in.length) : out.motions.front().clip->duration();
+            out.length = length;
             checkNumber(in.speed, "speed", 0, false, "a state's speed is 0 or more", context);
             if (!in.speedParameter.empty()) {
                 ReadContext::Step step(context, "speedParameter");
                 auto it = graph->parameterIndex_.find(animatorHash(in.speedParameter));
                 if (it == graph->parameterIndex_.end() || graph->parameters_[it->second].name != in.speedParameter) {
-                    context.error("unknown parameter " + quoted(in.speedParameter) +
+                    context.error("unknown parameter " + quotedName(in.speedParameter) +
                                   "; parameters: " + namesOf(controller.parameters));
                 } else if (graph->parameters_[it->second].type != Type::Float) {
-                    context.error("a state's speed follows a Float parameter; " + quoted(in.speedParameter) + " is " +
+                    context.error("a state's speed follows a Float parameter; " + quotedName(in.speedParameter) + " is " +
                                   std::string(enumName(graph->parameters_[it->second].type)));
                 } else {
                     out.speedParameter = it->second;
@@ -199,11 +266,11 @@ std::unique_ptr<const AnimatorGraph> AnimatorGraph::build(const AnimatorControll
                     ReadContext::Step step(context, "operation");
                     context.error("a clip event names the operation it calls");
                 }
-                if (lengthOk && !(std::isfinite(event.time) && event.time >= 0 && event.time <= in.length)) {
+                if (lengthOk && !(std::isfinite(event.time) && event.time >= 0 && event.time <= length)) {
                     ReadContext::Step step(context, "time");
-                    context.error(number(event.time) + " is outside the clip (0 to " + number(in.length) + " seconds)");
+                    context.error(number(event.time) + " is outside the clip (0 to " + number(length) + " seconds)");
                 }
-                if (lengthOk) out.events.push_back({event.time / static_cast<double>(in.length), event.operation, event.argument});
+                if (lengthOk) out.events.push_back({event.time / length, event.operation, event.argument});
             }
             std::stable_sort(out.events.begin(), out.events.end(),
                              [](const ClipEvent& a, const ClipEvent& b) { return a.at < b.at; });
@@ -219,7 +286,7 @@ std::unique_ptr<const AnimatorGraph> AnimatorGraph::build(const AnimatorControll
             if (group.empty() || graph->stateIndex_.find(animatorHash(group)) == graph->stateIndex_.end()) continue;
             ReadContext::Step at(context, i);
             ReadContext::Step step(context, "group");
-            context.error(quoted(group) + " is the name (or has the hash) of a state; a group needs a name of its own");
+            context.error(quotedName(group) + " is the name (or has the hash) of a state; a group needs a name of its own");
         }
     }
 
@@ -229,7 +296,7 @@ std::unique_ptr<const AnimatorGraph> AnimatorGraph::build(const AnimatorControll
         return it->second;
     };
     auto unknownState = [&](const std::string& name) {
-        context.error((name.empty() ? std::string("no state named") : "unknown state " + quoted(name)) +
+        context.error((name.empty() ? std::string("no state named") : "unknown state " + quotedName(name)) +
                       "; states: " + namesOf(controller.states));
     };
 
@@ -257,7 +324,7 @@ std::unique_ptr<const AnimatorGraph> AnimatorGraph::build(const AnimatorControll
             if (in.fromAnyState) {
                 if (!in.from.empty()) {
                     ReadContext::Step step(context, "from");
-                    context.error("a transition from any state names no from state, got " + quoted(in.from));
+                    context.error("a transition from any state names no from state, got " + quotedName(in.from));
                 }
             } else {
                 ReadContext::Step step(context, "from");
@@ -291,15 +358,15 @@ std::unique_ptr<const AnimatorGraph> AnimatorGraph::build(const AnimatorControll
                 if (it == graph->parameterIndex_.end() || graph->parameters_[it->second].name != condition.parameter) {
                     ReadContext::Step step(context, "parameter");
                     context.error((condition.parameter.empty() ? std::string("no parameter named")
-                                                               : "unknown parameter " + quoted(condition.parameter)) +
+                                                               : "unknown parameter " + quotedName(condition.parameter)) +
                                   "; parameters: " + namesOf(controller.parameters));
                     continue;
                 }
                 const Type type = graph->parameters_[it->second].type;
                 if (!suits(type, condition.mode)) {
                     ReadContext::Step step(context, "mode");
-                    context.error(quoted(enumName(condition.mode)) + " does not suit the " +
-                                  std::string(enumName(type)) + " parameter " + quoted(condition.parameter) +
+                    context.error(quotedName(enumName(condition.mode)) + " does not suit the " +
+                                  std::string(enumName(type)) + " parameter " + quotedName(condition.parameter) +
                                   "; it takes " + std::string(modesFor(type)));
                 } else if (type == Type::Int && !isWhole(condition.threshold)) {
                     ReadContext::Step step(context, "threshold");

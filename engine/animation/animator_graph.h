@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/animation/animation_clip.h"
 #include "engine/animation/animator_controller.h"
 
 namespace engine {
@@ -37,10 +38,19 @@ public:
         std::string argument;
     };
 
+    // A clip a state plays, with its own events in normalised time.
+    struct Motion {
+        std::shared_ptr<const AnimationClip> clip;
+        float threshold = 0;
+        std::vector<ClipEvent> events;
+    };
+
     struct State {
         std::string name;
+        std::vector<Motion> motions;               // none, one clip, or a blend (thresholds rising)
+        std::optional<size_t> blendParameter;      // a Float parameter; set for blends
         int32_t hash = 0;
-        double length = 1;
+        double length = 1;  // seconds; for a blend, its first clip's
         bool loop = false;
         double speed = 1;
         std::optional<size_t> speedParameter;  // a Float parameter multiplying `speed`

@@ -1,5 +1,6 @@
 #include "engine/render/mesh_filter.h"
 
+#include "engine/animation/model_library.h"
 #include "engine/assets/read_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -12,10 +13,8 @@ void MeshFilter::checkMeshName(const std::string& name, ReadContext& context) {
     if (!name.empty() && !NamedMesh::load(name, error)) context.error(error);
 }
 
-ServiceSlot<const std::filesystem::path>& MeshFilter::meshFolderSlot() {
-    static ServiceSlot<const std::filesystem::path> slot("mesh folder");
-    return slot;
-}
+// One folder for OBJ files and glTF models.
+ServiceSlot<const std::filesystem::path>& MeshFilter::meshFolderSlot() { return ModelLibrary::meshFolderSlot(); }
 
 void MeshFilter::awake() {
     if (mesh_ || meshName_.empty()) return;

@@ -13,10 +13,17 @@ struct Vertex {
     uint8_t color[4];
 };
 
+// Joint indices fit a byte: a skeleton has at most Skeleton::kMaximumJoints joints.
+struct SkinVertex {
+    uint8_t joints[4];
+    float weights[4];
+};
+
 }  // namespace
 
 GpuMesh::~GpuMesh() {
     if (!gl::functionsLoaded()) return;
+    if (skin_) gl::DeleteBuffers(1, &skin_);
     if (indices_) gl::DeleteBuffers(1, &indices_);
     if (vertices_) gl::DeleteBuffers(1, &vertices_);
     if (vao_) gl::DeleteVertexArrays(1, &vao_);
@@ -72,6 +79,30 @@ void GpuMesh::upload(const Mesh& source) {
     gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     gl::EnableVertexAttribArray(3);
     gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    // Bone weights for the skinning programs; meshes without them leave the attributes off.
+    const std::vector<BoneWeight>& weights = mesh->boneWeights();
+    if (weights.size() == count && count > 0) {
+        std::vector<SkinVertex> skin(count);
+        for (size_t i = 0; i < count; ++i) {
+            for (size_t k = 0; k < 4; ++k) {
+                const int joint = weights[i].boneIndex[k];
+                const bool usable = joint >= 0 && joint < 256;
+                skin[i].joints[k] = usable ? static_cast<uint8_t>(joint) : uint8_t{0};
+                skin[i].weights[k] = usable ? weights[i].weight[k] : 0.0f;
+            }
+        }
+        if (!skin_) gl::GenBuffers(1, &skin_);
+        gl::BindBuffer(GL_ARRAY_BUFFER, skin_);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(SkinVertex)), skin.data(), GL_STATIC_DRAW);
+        const auto skinStride = static_cast<GLsizei>(sizeof(SkinVertex));
+        gl::EnableVertexAttribArray(4);
+        gl::VertexAttribIPointer(4, 4, GL_UNSIGNED_BYTE, skinStride, reinterpret_cast<const void*>(offsetof(SkinVertex, joints)));
+        gl::EnableVertexAttribArray(5);
+        gl::VertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, skinStride, reinterpret_cast<const void*>(offsetof(SkinVertex, weights)));
+    } else {
+        gl::DisableVertexAttribArray(4);
+        gl::DisableVertexAttribArray(5);
+    }
     gl::BindVertexArray(0);
     version_ = source.version();
 }

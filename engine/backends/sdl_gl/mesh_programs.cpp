@@ -23,7 +23,8 @@ std::string MeshVariant::defines() const {
            line("WORLD_POSITION", worldPosition ? 1 : 0) + line("DIRECTIONAL_LIGHTS", lit ? directionalLights : 0) +
            line("POINT_LIGHTS", lit ? pointLights : 0) + line("SPOT_LIGHTS", lit ? spotLights : 0) +
            line("GREY", greyed ? 1 : 0) + line("GREY_NOISE", greyed && greyNoise ? 1 : 0) +
-           line("GREY_COLORS", greyed && greyColors ? 1 : 0) + line("GREY_RAMP_KEYS", shaders::kGreyRampKeys);
+           line("GREY_COLORS", greyed && greyColors ? 1 : 0) + line("GREY_RAMP_KEYS", shaders::kGreyRampKeys) +
+           line("SKINNED", skinned ? 1 : 0) + line("MAX_JOINTS", shaders::kMaxJoints);
 }
 
 bool MeshPrograms::build(std::string& error) {
@@ -33,6 +34,9 @@ bool MeshPrograms::build(std::string& error) {
     fullest.pointLights = 1;
     fullest.spotLights = 1;
     fullest.grey = fullest.greyNoise = fullest.greyColors = true;
+    if (!compile(fullest, error)) return false;
+    // The joint matrices must fit the vertex uniforms of the driver: found out here, not mid-game.
+    fullest.skinned = true;
     return compile(fullest, error);
 }
 

@@ -159,6 +159,7 @@ void ScenePass::collect(const Camera& camera, const Matrix4x4& viewProjection) {
         if (!inside(planes, bounds)) continue;
 
         const GpuMesh* gpu = nullptr;
+        const std::vector<Matrix4x4>* joints = nullptr;
         Matrix4x4 model = renderer->transform().localToWorldMatrix();
         if (dynamic_cast<const MeshRenderer*>(renderer)) {
             const MeshFilter* filter = renderer->getComponent<MeshFilter>();
@@ -167,7 +168,10 @@ void ScenePass::collect(const Camera& camera, const Matrix4x4& viewProjection) {
         } else if (auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(renderer)) {
             const std::shared_ptr<Mesh>& mesh = skinned->sharedMeshPointer();
             if (!mesh) continue;
-            if (!mesh->boneWeights().empty() && !skinned->bones().empty()) {
+            if (skinned->skinsBySkeleton()) {
+                gpu = &resources_.meshes.get(mesh);
+                joints = &skinned->skinMatrices();
+            } else if (!mesh->boneWeights().empty() && !skinned->bones().empty()) {
                 // The pose is baked on the CPU and drawn with the unscaled placement.
                 if (skinnedUsed_ == skinned_.size()) skinned_.push_back(std::make_unique<GpuMesh>());
                 GpuMesh& baked = *skinned_[skinnedUsed_++];
@@ -197,6 +201,7 @@ void ScenePass::collect(const Camera& camera, const Matrix4x4& viewProjection) {
             item.transparent = item.queue > kTransparentAbove;
             item.material = std::move(material);
             item.distance = distance;
+            item.joints = joints;
             items_.push_back(std::move(item));
         }
     }
@@ -345,6 +350,7 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
         // Without a texture the white one would be sampled: the colour alone is the same picture.
         variant.textured = texture != resources_.textures.white();
         variant.fogMode = fogMode;
+        variant.skinned = item.joints != nullptr && !item.joints->empty();
         // Surfaces wholly beyond the grey's reach draw with the cheaper program.
         const Vector3 greyOrigin{grey_.origin.x, grey_.origin.y, grey_.origin.z};
         variant.grey = variant.lit && grey_.on && item.bounds.sqrDistance(greyOrigin) < grey_.reach * grey_.reach;
@@ -367,6 +373,10 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
         program->set("u_model", item.model);
         program->set("u_normalMatrix", item.model.inverse().transpose());
         program->set("u_color", material.color());
+        if (variant.skinned) {
+            program->setMatrices("u_joints[0]", item.joints->data(),
+                                 std::min(static_cast<int>(item.joints->size()), shaders::kMaxJoints));
+        }
         if (variant.textured) {
             program->set("u_mainTexST", material.hasProperty("_MainTex_ST") ? material.getVector("_MainTex_ST") : Vector4{1, 1, 0, 0});
             gl::BindTexture(GL_TEXTURE_2D, texture);

@@ -10,6 +10,12 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+#if SKINNED
+// Each vertex follows up to four joints; u_joints take rest vertices to posed ones (mesh space).
+layout(location = 4) in uvec4 a_joints;
+layout(location = 5) in vec4 a_weights;
+uniform mat4 u_joints[MAX_JOINTS];
+#endif
 uniform mat4 u_model;
 uniform mat4 u_normalMatrix;
 uniform mat4 u_viewProjection;
@@ -26,12 +32,21 @@ out vec2 v_uv;
 #endif
 out vec4 v_color;  // the material's colour times the vertex colour
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+#if SKINNED
+    mat4 skin = u_joints[a_joints.x] * a_weights.x + u_joints[a_joints.y] * a_weights.y +
+                u_joints[a_joints.z] * a_weights.z + u_joints[a_joints.w] * a_weights.w;
+    vec4 local = skin * vec4(a_position, 1.0);
+    vec3 normal = mat3(skin) * a_normal;
+#else
+    vec4 local = vec4(a_position, 1.0);
+    vec3 normal = a_normal;
+#endif
+    vec4 world = u_model * local;
 #if WORLD_POSITION
     v_world = world.xyz;
 #endif
 #if LIT
-    v_normal = mat3(u_normalMatrix) * a_normal;
+    v_normal = mat3(u_normalMatrix) * normal;
 #endif
 #if TEXTURED
     v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;

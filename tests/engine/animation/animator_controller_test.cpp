@@ -9,6 +9,9 @@
 #include "engine/animation/animation_types.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
+#include "engine/animation/animator_graph.h"
+#include "engine/animation/model_library.h"
+#include "engine/core/service_slot.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/assets/type_registry.h"
@@ -184,7 +187,7 @@ TEST(AnimatorControllerContent, FieldErrorsRefuseTheFile) {
     const std::vector<std::string> expected = {
         file + ": parameters[0].type: \"Double\" is not one of: Float, Int, Bool, Trigger",
         file + ": parameters[1].default: expected a number, or true or false, got \"yes\"",
-        file + ": states[0].lenght: unknown field; known fields: name, length, loop, speed, events, speedParameter, group",
+        file + ": states[0].lenght: unknown field; known fields: name, length, loop, speed, events, speedParameter, group, clip, blend, blendParameter",
         file + ": transitions[0].conditions[0].mode: \"IsTrue\" is not one of: If, IfNot, Greater, Less, Equals, NotEquals",
     };
     EXPECT_EQ(texts(database.errors()), expected);
@@ -205,4 +208,42 @@ TEST(AnimatorControllerContent, SpeedParametersAndGroupsAreChecked) {
         "a.json: states[2].group: \"Swing\" is the name (or has the hash) of a state; a group needs a name of its own",
     };
     EXPECT_EQ(texts(controller.check("a.json")), expected);
+}
+
+TEST(AnimatorControllerContent, StatesNameClipsAndBlendsInJson) {
+    Content content;
+    {
+        std::ifstream in(testing_support::sourceContentFolder() / "meshes" / "figure.glb", std::ios::binary);
+        std::filesystem::create_directories(content.root() / "meshes");
+        std::ofstream(content.root() / "meshes" / "figure.glb", std::ios::binary) << in.rdbuf();
+    }
+    const std::filesystem::path meshes = content.root() / "meshes";
+    engine::ScopedService<const std::filesystem::path> folder(engine::ModelLibrary::meshFolderSlot(), meshes);
+    content.write("assets/animators/figure.json", R"({
+        "parameters": [{"name": "Speed", "type": "Float"}],
+        "states": [
+            {"name": "Move", "loop": true, "blendParameter": "Speed",
+             "blend": [{"clip": "figure.glb#idle", "threshold": 0}, {"clip": "figure.glb#walk", "threshold": 1},
+                       {"clip": "figure.glb#run", "threshold": 3}]},
+            {"name": "Swing", "clip": "figure.glb#swing"}],
+        "transitions": [{"from": "Move", "to": "Swing", "hasExitTime": true, "exitTime": 2}]})");
+    content.write("assets/animators/typo.json", R"({"states": [{"name": "Move", "clip": "figure.glb#wlak"}]})");
+    engine::AssetDatabase database(content.root(), content.types);
+    database.setLogErrors(false);
+    const AnimatorController* controller = database.load<AnimatorController>("animators/figure");
+    ASSERT_NE(controller, nullptr) << (database.errors().empty() ? "" : database.errors()[0].text());
+    ASSERT_NE(controller->graph(), nullptr);
+    ASSERT_EQ(controller->graph()->states()[0].motions.size(), 3u);
+    EXPECT_FLOAT_EQ(controller->graph()->states()[0].motions[2].threshold, 3);
+    EXPECT_FLOAT_EQ(static_cast<float>(controller->graph()->states()[1].length), 0.6f);
+
+    testing_support::TestWorld world;
+    Animator* animator = world.create("Figure")->addComponent<Animator>();
+    animator->setController(controller);
+    animator->setFloat("Speed", 2);
+    EXPECT_NEAR(animator->currentState().length, 0.8, 1e-6);  // half the walk's second, half the run's 0.6
+
+    EXPECT_EQ(database.load<AnimatorController>("animators/typo"), nullptr);
+    EXPECT_EQ(texts(database.errors()), (std::vector<std::string>{database.displayPath("assets", "animators/typo") +
+                                                                   ": states[0].clip: figure.glb: no clip \"wlak\"; clips: idle, walk, run, swing"}));
 }

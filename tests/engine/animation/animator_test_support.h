@@ -36,6 +36,9 @@ public:
     void onStateExit(engine::Animator&, int32_t stateHash) override { journal.push_back("exit " + stateName(stateHash)); }
 
     void footstep() { journal.push_back("footstep"); }
+    // What the test figure's clips call (content/meshes/figure.glb).
+    void animationEventStep() { journal.push_back("step"); }
+    void animationEventAttack() { journal.push_back("attack"); }
     void say(const std::string& text) { journal.push_back("say " + text); }
     void shout(std::string_view text) { journal.push_back("shout " + std::string(text)); }
     void setLevel(float level) { journal.push_back("level " + std::to_string(level)); }
@@ -46,6 +49,8 @@ public:
 
     static void declareFields(engine::Fields<Recorder>& f) {
         f.operation("footstep", &Recorder::footstep)
+            .operation("animationEventStep", &Recorder::animationEventStep)
+            .operation("animationEventAttack", &Recorder::animationEventAttack)
             .operation("say", &Recorder::say)
             .operation("shout", &Recorder::shout)
             .operation("setLevel", &Recorder::setLevel)

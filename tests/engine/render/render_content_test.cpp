@@ -22,28 +22,13 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_types.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "tests/engine/render/scene_text.h"
 #include "tests/support/test_world.h"
 
 using namespace engine;
 using testing_support::TestWorld;
 
-namespace {
-
-// Builds a scene file's objects into the world; the errors it finds instead when there are any.
-ContentErrors load(TestWorld& world, const TypeRegistry& types, std::string_view json) {
-    AssetDatabase database("/nonexistent-content", types);
-    ContentFile file = parseContent(json);
-    EXPECT_TRUE(file.ok()) << file.error;
-    ContentErrors errors;
-    auto blueprint = compileBlueprint(database, file.root, BlueprintKind::Scene, "test.json", file.document, errors);
-    if (!errors.empty()) return errors;
-    world.engine().beginActivationBatch();
-    buildBlueprint(*blueprint, world.scene(), nullptr, database);
-    world.engine().endActivationBatch();
-    return errors;
-}
-
-}  // namespace
+using render_test::load;
 
 TEST(RenderContent, ComponentsReadTheirFieldsFromSceneFiles) {
     TestWorld world;

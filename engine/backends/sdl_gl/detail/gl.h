@@ -54,6 +54,7 @@ namespace engine::gl {
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                      \
     X(PFNGLBUFFERDATAPROC, BufferData)                                      \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                    \
+    X(PFNGLVERTEXATTRIBIPOINTERPROC, VertexAttribIPointer)                  \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)            \
     X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)          \
     X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)                              \

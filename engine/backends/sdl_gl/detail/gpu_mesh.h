@@ -1,6 +1,6 @@
 #pragma once
-// Meshes on the GPU: one vertex array per mesh (position, normal, uv, colour interleaved) and one
-// index range per submesh, uploaded again whenever the mesh's version changes. Entries are kept
+// Meshes on the GPU: one vertex array per mesh (position, normal, uv, colour interleaved, and for
+// a mesh with bone weights its joints and weights in a second buffer) and one index range per submesh, uploaded again whenever the mesh's version changes. Entries are kept
 // by the mesh's address with a weak handle, so a freed mesh whose address is reused is never
 // mistaken for the old one. Private to the backend.
 #include <memory>
@@ -33,6 +33,7 @@ private:
     GLuint vao_ = 0;
     GLuint vertices_ = 0;
     GLuint indices_ = 0;
+    GLuint skin_ = 0;
     std::vector<Range> ranges_;
     uint64_t version_ = ~0ull;
 };

@@ -26,6 +26,8 @@ struct MeshVariant {
     bool grey = false;
     bool greyNoise = false;
     bool greyColors = false;
+    // Vertices bent by up to four joints of an array of shaders::kMaxJoints matrices.
+    bool skinned = false;
 
     auto operator<=>(const MeshVariant&) const = default;
     // The preprocessor lines that select this variant in the mesh sources.

@@ -43,6 +43,7 @@ private:
         int queue = 0;
         float distance = 0.0f;  // along the view, for sorting
         bool transparent = false;
+        const std::vector<Matrix4x4>* joints = nullptr;  // skinned on the GPU by these
     };
 
     void clear(const Camera& camera, bool toScreen, const Matrix4x4& viewProjection);

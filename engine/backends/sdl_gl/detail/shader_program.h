@@ -33,6 +33,10 @@ public:
     void set(const char* uniform, const Vector4& v) { gl::Uniform4f(location(uniform), v.x, v.y, v.z, v.w); }
     void set(const char* uniform, const Color& c) { gl::Uniform4f(location(uniform), c.r, c.g, c.b, c.a); }
     void set(const char* uniform, const Matrix4x4& m) { gl::UniformMatrix4fv(location(uniform), 1, GL_FALSE, m.m); }
+    void setMatrices(const char* uniform, const Matrix4x4* values, int count) {
+        static_assert(sizeof(Matrix4x4) == 16 * sizeof(float), "matrices are passed as packed floats");
+        gl::UniformMatrix4fv(location(uniform), count, GL_FALSE, values[0].m);
+    }
     void setArray(const char* uniform, const Vector4* values, int count) {
         gl::Uniform4fv(location(uniform), count, &values[0].x);
     }

@@ -1,15 +1,20 @@
 #pragma once
 // The backend's GLSL programs. Private to the backend.
+#include "engine/animation/skeleton.h"
+
 namespace engine::sdl_gl::shaders {
 
 // Meshes: lit (ambient, up to four lights, fog, the grey world) or unlit, colour times texture
 // times vertex colour; compiled with the defines of a MeshVariant (mesh_programs.h).
 // Texture units: 0 the main texture, 1 the grey world's noise (its colours texture is read on
 // the CPU into kGreyRampKeys uniform colours).
-// Attributes: 0 position, 1 normal, 2 uv, 3 colour.
+// Attributes: 0 position, 1 normal, 2 uv, 3 colour, 4 joint indices and 5 joint weights (skinned).
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 inline constexpr int kMaxLights = 4;
+// Joint matrices per skinned draw: 48 of them and the other vertex uniforms stay within the 1024
+// components every OpenGL 3.3 driver gives a vertex program.
+inline constexpr int kMaxJoints = static_cast<int>(Skeleton::kMaximumJoints);
 inline constexpr int kGreyNoiseUnit = 1;
 inline constexpr int kGreyRampKeys = 8;
 
