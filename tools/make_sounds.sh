@@ -79,6 +79,13 @@ ogg pickup.wav pickup
 gen click.wav synth 0.06 square 1400 fade q 0.001 0.06 0.05 vol 0.4
 ogg click.wav button_click
 
+# Low health: two soft falling beeps, played once when the boy is down to his last heart.
+gen lh1.wav synth 0.14 sine 660 fade q 0.01 0.14 0.06 vol 0.5
+gen lhgap.wav synth 0.08 sine 440 vol 0
+gen lh2.wav synth 0.24 sine 494 fade q 0.01 0.24 0.14 vol 0.5
+sox -V1 lh1.wav lhgap.wav lh2.wav low_health.wav norm -4
+ogg low_health.wav low_health
+
 # Hurt: a short downward buzz.
 gen hurt.wav synth 0.3 sawtooth 320/120 vol 0.5 lowpass 1800 fade q 0.005 0.3 0.15
 ogg hurt.wav player_hurt

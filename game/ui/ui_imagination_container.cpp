@@ -36,6 +36,10 @@ void UIImaginationContainer::resizeSamples() {
 }
 
 void UIImaginationContainer::setHeight(float height) {
+    // At rest means at rest: a splash under way would pull the surface back to its old level.
+    if (currentSplashRoutine) stopRoutine(*currentSplashRoutine);
+    currentSplashRoutine.reset();
+    waveSplashFactor = 0;
     middleWaveHeight = height;
     resizeSamples();
     std::fill(waveHeights.begin(), waveHeights.end(), height);
