@@ -64,7 +64,13 @@ void UIHealthBar::removeExtraHearts() {
 }
 
 void UIHealthBar::updateSpacing() {
-    if (engine::HorizontalLayoutGroup* layout = stack.get()) layout->setSpacing(hearts.size() < 6 ? 5.0f : 0.0f);
+    engine::HorizontalLayoutGroup* layout = stack.get();
+    if (!layout) return;
+    layout->setSpacing(hearts.size() < 6 ? 5.0f : 0.0f);
+    // The row changes only here, so its group may be switched off and spared its work every frame.
+    if (laidOutHearts_ == hearts.size()) return;
+    laidOutHearts_ = hearts.size();
+    layout->layout();
 }
 
 void UIHealthBar::refreshInstantly() {

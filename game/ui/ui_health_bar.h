@@ -4,6 +4,9 @@
 // shrinks to `total`, then breaks hearts from the right or regains them from the left one after
 // another, 0.1 s apart. Dropping to the last heart plays the low-health warning once.
 //
+// The row lays out its hearts whenever it adds or removes one, so its layout group may be left
+// switched off (it then costs nothing per frame).
+//
 // It is the heads-up health bar the boy knows (HealthBarDisplay).
 #include <optional>
 #include <vector>
@@ -60,6 +63,8 @@ private:
     void updateSpacing();
     void checkLowHealth();
     engine::Routine fillAnimation(bool backward);
+
+    size_t laidOutHearts_ = static_cast<size_t>(-1);  // the row's length at its last layout
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/state/resource_list.h"
 #include "game/state/resource_type.h"
@@ -57,17 +58,32 @@ void UIItemsPanel::show(const std::vector<Entry>& entries) {
     // Counters past the shown ones go, not only those past the entries: a kind skipped as hidden
     // would otherwise leave a counter with another kind's old count on the panel.
     while (counters.size() > entries.size()) {
-        engine::destroy(&counters.back()->gameObject());
+        engine::GameObject& gone = counters.back()->gameObject();
+        gone.setActive(false);  // out of the layout now, destroyed at the end of the frame
+        engine::destroy(&gone);
         counters.pop_back();
     }
     resourcePanelsDictionary.clear();
     for (size_t i = 0; i < entries.size(); ++i) {
         UIItemCount* counter = counterAt(i);
-        if (!counter) return;
+        if (!counter) break;
         const ResourceType& kind = *entries[i].type;
         counter->setData(kind.icon, entries[i].count, entries[i].total, kind.textColour);
         resourcePanelsDictionary[&kind] = counter;
     }
+    relayout();
+}
+
+void UIItemsPanel::relayout() {
+    // Counters come, go, show and hide only in setItems: a switched-off group is laid out here.
+    // By id, not address: a new counter may take the place in memory of one destroyed.
+    std::vector<engine::ObjectId> shown;
+    for (const engine::Ref<UIItemCount>& counter : counters) {
+        if (counter && counter->gameObject().activeSelf()) shown.push_back(counter.id());
+    }
+    if (shown == laidOut_) return;  // counts changed, places did not
+    laidOut_ = std::move(shown);
+    if (engine::LayoutGroup* group = getComponent<engine::LayoutGroup>()) group->layout();
 }
 
 UIItemCount* UIItemsPanel::counterAt(size_t index) {

@@ -2,7 +2,8 @@
 // UIItemsPanel: the row of resource counters. setItems lists resources in order, one counter per
 // shown kind (new counters are copies of the hidden template, made where the flights land); kinds
 // marked hidden are listed only in the hub scene. The flights of collected resources fly into the
-// counter of their kind (UIPickupAnimation).
+// counter of their kind (UIPickupAnimation). The panel lays out its layout group after each
+// setItems, so the group may be left switched off (it then costs nothing per frame).
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,9 @@ private:
     };
     void show(const std::vector<Entry>& entries);
     UIItemCount* counterAt(size_t index);
+    void relayout();
+
+    std::vector<engine::ObjectId> laidOut_;  // the shown counters at the last layout
 };
 
 }  // namespace game

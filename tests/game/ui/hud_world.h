@@ -76,6 +76,7 @@ public:
     game::AudioEffect* lowHealthSound = nullptr;
     game::ImageColourAnimation* lowHealthGlow = nullptr;
     game::UIItemsPanel* items = nullptr;
+    engine::HorizontalLayoutGroup* panelLayout = nullptr;
     game::UIItemCount* itemTemplate = nullptr;
     game::UIPickupAnimation* flights = nullptr;
     game::UIMoveAnimation* flightTemplate = nullptr;
@@ -179,6 +180,8 @@ private:
 
         engine::GameObject* row = element("Hearts", root, {400, 40});
         heartStack = row->addComponent<engine::HorizontalLayoutGroup>();
+        heartStack->setChildForceExpandWidth(false);
+        heartStack->setEnabled(false);  // as in the HUD template: the bar lays it out
         row->addComponent<engine::AudioSource>();
         lowHealthSound = row->addComponent<game::AudioEffect>();
         lowHealthSound->sound = &warning;
@@ -200,6 +203,9 @@ private:
     void buildItems(engine::GameObject& root) {
         engine::GameObject* panel = element("Items Panel", root, {480, 40});
         engine::RectTransform::of(*panel).setAnchoredPosition({300, 300});
+        panelLayout = panel->addComponent<engine::HorizontalLayoutGroup>();
+        panelLayout->setChildForceExpandWidth(false);
+        panelLayout->setEnabled(false);  // as in the HUD template: the panel lays it out
         items = panel->addComponent<game::UIItemsPanel>();
         items->hubSceneName = "Hub";
         engine::GameObject* counter = element("Item Count", *panel, {120, 36});

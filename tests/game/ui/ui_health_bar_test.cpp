@@ -112,6 +112,21 @@ TEST(UIHealthBarTest, TheRowGrowsAndShrinksWithTheTotalAndSpacesSixOrMoreHeartsT
     EXPECT_EQ(hud.heartStack->transform().childCount(), 4u);  // the template and three hearts
 }
 
+// The row's layout group is switched off (it would lay out every frame): the bar lays it out.
+TEST(UIHealthBarTest, NewHeartsAreLaidOutInARowByTheBar) {
+    HudWorld hud;
+    hud.hearts->show(7, 7);
+    ASSERT_EQ(hud.hearts->hearts.size(), 7u);
+    for (size_t i = 1; i < hud.hearts->hearts.size(); ++i) {
+        const float left = hud.hearts->hearts[i - 1]->transform().localPosition().x;
+        const float right = hud.hearts->hearts[i]->transform().localPosition().x;
+        EXPECT_FLOAT_EQ(right - left, 36) << "hearts " << i - 1 << " and " << i << " (spacing 0 from six on)";
+    }
+    hud.hearts->show(3, 3);
+    const float left = hud.hearts->hearts[0]->transform().localPosition().x;
+    EXPECT_FLOAT_EQ(hud.hearts->hearts[1]->transform().localPosition().x - left, 41) << "spacing 5 again";
+}
+
 TEST(UIHealthBarTest, FilledBeyondTheTotalFillsEveryHeartAndNegativeFillsNone) {
     HudWorld hud;
     hud.hearts->show(3, 7);

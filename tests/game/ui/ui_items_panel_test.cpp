@@ -87,6 +87,25 @@ TEST(UIItemsPanelTest, TheListFormShowsHiddenKindsAndTheTotalFormShowsTotals) {
     EXPECT_EQ(hud.items->getItemCountPanel(&hud.secret), nullptr);
 }
 
+// The panel's layout group is switched off (it would lay out every frame): the panel lays it out
+// when counters come, go, show or hide.
+TEST(UIItemsPanelTest, ShownCountersAreLaidOutSideBySideByThePanel) {
+    HudWorld hud;
+    game::ResourceType stone;
+    stone.icon = hud_test::sprite("stone");
+    game::ResourceList list;
+    list.addResource(&hud.gem, 5);
+    list.addResource(&stone, 2);
+    hud.items->setItems(list);
+    auto x = [&](const game::ResourceType* kind) { return hud.items->getItemCountPanel(kind)->transform().localPosition().x; };
+    EXPECT_FLOAT_EQ(x(&stone) - x(&hud.gem), 120);
+    list.elements[0].count = 0;  // the gem counter hides: the stone takes its place
+    const float first = x(&hud.gem);
+    hud.items->setItems(list);
+    EXPECT_FALSE(hud.items->getItemCountPanel(&hud.gem)->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(x(&stone), first);
+}
+
 TEST(UIItemsPanelTest, WithoutATemplateNoCounterIsMadeAndNothingBreaks) {
     HudWorld hud;
     hud.items->itemTemplate = nullptr;
