@@ -4,11 +4,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/core/transform.h"
 #include "game/foundation/animation_behaviour_extensions.h"
 #include "game/foundation/image_colour_animation.h"
 #include "game/foundation/ui_alpha_animation.h"
-#include "game/foundation/ui_move_animation.h"
 #include "game/state/resource_type.h"
 #include "game/ui/energy_bar_ui.h"
 #include "game/ui/game_canvas.h"
@@ -53,18 +51,6 @@ Json counters(const game::UIItemsPanel* panel) {
     return shown;
 }
 
-int flightsUnderWay(const game::UIItemsPanel* panel) {
-    const game::UIPickupAnimation* layer = panel ? panel->pickupAnimation.get() : nullptr;
-    if (!layer) return 0;
-    int flying = 0;
-    const engine::Transform& t = layer->transform();
-    for (size_t i = 0; i < t.childCount(); ++i) {
-        const engine::GameObject& child = t.child(i).gameObject();
-        flying += child.alive() && child.activeSelf() && child.getComponent<game::UIMoveAnimation>() ? 1 : 0;
-    }
-    return flying;
-}
-
 }  // namespace
 
 Json hudSection(const engine::Scene& scene) {
@@ -87,7 +73,8 @@ Json hudSection(const engine::Scene& scene) {
     energy["value"] = bar ? bar->shownValue : 0;
     const game::UIAlphaAnimation* pause = canvas->pauseButtonFade.get();
     hud["pauseButton"] = pause && game::isObjectActive(*pause);
-    hud["flightsUnderWay"] = flightsUnderWay(panel);
+    const game::UIPickupAnimation* flights = panel ? panel->pickupAnimation.get() : nullptr;
+    hud["flightsUnderWay"] = flights ? flights->flightsUnderWay() : 0;
     return hud;
 }
 

@@ -88,6 +88,17 @@ void UIPickupAnimation::animateResourceMove(const ResourceType* resource) {
     fly(resource, canvasPointOf(*origin, origin->rect().center()), canvasPointOf(*target, target->rect().center()));
 }
 
+int UIPickupAnimation::flightsUnderWay() const {
+    int flying = 0;
+    const engine::Transform& layer = transform();
+    for (size_t i = 0; i < layer.childCount(); ++i) {
+        const engine::GameObject& child = layer.child(i).gameObject();
+        const auto* flight = child.getComponent<UIMoveAnimation>();
+        flying += flight && flight != pickupAnimationTemplate.get() && child.alive() && child.activeSelf() ? 1 : 0;
+    }
+    return flying;
+}
+
 void UIPickupAnimation::fly(const ResourceType* resource, const engine::Vector2& from, const engine::Vector2& to) {
     UIMoveAnimation* source = pickupAnimationTemplate.get();
     if (!source || !gameObject().activeInHierarchy()) return;

@@ -51,6 +51,9 @@ public:
     // A flight from the centre of the origin to the centre of the target.
     void animateResourceMove(const ResourceType* resource);
 
+    // Flights in the air now.
+    int flightsUnderWay() const;
+
     // Where a point of an element (in its own space) shows on the canvas, in canvas units.
     engine::Vector2 canvasPointOf(const engine::RectTransform& element, const engine::Vector2& local) const;
     // Where a world point shows on the canvas; (0, 0) without a camera.

@@ -5,11 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 #include "engine/assets/instantiate.h"
-#include "engine/backends/sdl_gl/gl_renderer.h"
-#include "engine/backends/sdl_gl/gl_window.h"
 #include "engine/core/transform.h"
 #include "engine/render/screen.h"
 #include "engine/ui/image.h"
@@ -23,6 +20,7 @@
 #include "game/ui/ui_item_count.h"
 #include "game/ui/ui_items_panel.h"
 #include "game/world/inventory_controller.h"
+#include "tests/scenarios/offscreen_picture.h"
 #include "tests/scenarios/scenario_content.h"
 
 namespace scenario_test {
@@ -46,21 +44,10 @@ bool red(engine::Color32 c) { return c.r > 170 && c.g < 90 && c.b < 90; }
 bool grey(engine::Color32 c) { return std::abs(c.r - c.g) < 40 && std::abs(c.g - c.b) < 40 && c.r < 150; }
 
 TEST(HudPicture, HeartsCounterAndBarsShowOverTheLevel) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::WindowOptions windowOptions;
-    windowOptions.width = kWidth;
-    windowOptions.height = kHeight;
-    windowOptions.hidden = true;
-    windowOptions.resizable = false;
-    windowOptions.vsync = false;
-    std::string error;
-    std::unique_ptr<engine::GlWindow> window = engine::GlWindow::open(windowOptions, error);
-    if (!window) GTEST_SKIP() << "No offscreen GL context on this machine (install Mesa through scripts/setup): " << error;
-    engine::RendererOptions rendererOptions;
-    rendererOptions.fontFile = contentFolder().string() + "/fonts/DejaVuSans.ttf";
-    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create(*window, rendererOptions, error);
-    ASSERT_TRUE(renderer) << error;
-    renderer->setDrawsToWindow(false);
+    OffscreenPicture offscreen = openOffscreenPicture(kWidth, kHeight);
+    if (!offscreen.window) GTEST_SKIP() << "No offscreen GL context on this machine (install Mesa through scripts/setup): " << offscreen.error;
+    ASSERT_TRUE(offscreen.renderer) << offscreen.error;
+    engine::GlRenderer* renderer = offscreen.renderer.get();
 
     ContentWorld content;
     engine::Screen::setSize(kWidth, kHeight);

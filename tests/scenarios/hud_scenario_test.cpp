@@ -11,7 +11,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/foundation/image_colour_animation.h"
-#include "game/foundation/ui_move_animation.h"
 #include "game/physics/damageable.h"
 #include "game/player/super_power.h"
 #include "game/state/resource_type.h"
@@ -43,16 +42,6 @@ void dropBesideTheBoy(ContentWorld& content, const std::string& reward, float al
     ASSERT_NE(copy, nullptr);
     copy->transform().setPosition(content.find("Boy")->transform().position() + engine::Vector3(along, -0.9f, 1.5f));
     copy->setActive(true);
-}
-
-int flightsUnderWay(const game::UIPickupAnimation& layer) {
-    int flying = 0;
-    const engine::Transform& t = layer.transform();
-    for (size_t i = 0; i < t.childCount(); ++i) {
-        const engine::GameObject& child = t.child(i).gameObject();
-        flying += child.alive() && child.activeSelf() && child.getComponent<game::UIMoveAnimation>() ? 1 : 0;
-    }
-    return flying;
 }
 
 class HudScenario : public testing::Test {
@@ -101,7 +90,7 @@ TEST_F(HudScenario, ACollectedGemFliesIntoItsCounterWhichCountsIt) {
     int countWhenTheFlightLanded = -1;
     for (int frame = 0; frame < 240; ++frame) {
         content.world().step();
-        const int flying = flightsUnderWay(flights);
+        const int flying = flights.flightsUnderWay();
         if (!gem) {
             for (const auto& element : inventory->collectedResources.elements) {
                 if (element.type && element.type->id == "gem") gem = element.type;

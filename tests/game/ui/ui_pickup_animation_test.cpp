@@ -50,8 +50,10 @@ TEST(UIPickupAnimationTest, AFlightGoesFromTheWorldPointToItsKindsCounterAndIsGo
     const Vector2 halfway = flight.rectTransform->anchoredPosition();
     EXPECT_GT((halfway - flight.fromPoint).magnitude(), 1.0f);
     EXPECT_GT((halfway - flight.toPoint).magnitude(), 1.0f);
+    EXPECT_EQ(hud.flights->flightsUnderWay(), 1);
     hud.world.runFor(HudWorld::kFlightTime);
     EXPECT_TRUE(hud.liveFlights().empty());
+    EXPECT_EQ(hud.flights->flightsUnderWay(), 0);
     EXPECT_TRUE(hud.flightTemplate->gameObject().alive()) << "the template stays";
 }
 
