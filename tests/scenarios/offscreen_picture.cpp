@@ -6,7 +6,7 @@
 
 namespace scenario_test {
 
-OffscreenPicture openOffscreenPicture(int width, int height) {
+std::unique_ptr<engine::GlWindow> openOffscreenWindow(int width, int height, std::string& error) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::WindowOptions windowOptions;
     windowOptions.width = width;
@@ -14,8 +14,12 @@ OffscreenPicture openOffscreenPicture(int width, int height) {
     windowOptions.hidden = true;
     windowOptions.resizable = false;
     windowOptions.vsync = false;
+    return engine::GlWindow::open(windowOptions, error);
+}
+
+OffscreenPicture openOffscreenPicture(int width, int height) {
     OffscreenPicture made;
-    made.window = engine::GlWindow::open(windowOptions, made.error);
+    made.window = openOffscreenWindow(width, height, made.error);
     if (!made.window) return made;
     engine::RendererOptions rendererOptions;
     rendererOptions.fontFile = contentFolder().string() + "/fonts/DejaVuSans.ttf";
