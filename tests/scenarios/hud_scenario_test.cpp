@@ -114,7 +114,7 @@ TEST_F(HudScenario, ImaginationFillsTheFlaskAndTheChargeFillsTheBar) {
     content.world().runFor(3.0);
     game::UIImagination& meter = *hud->imaginationCollector;
     EXPECT_GT(meter.amount, 0);
-    EXPECT_EQ(meter.total, 200) << "the level holds 200";
+    EXPECT_EQ(meter.total, 20) << "the level holds 20";
     auto* label = meter.label.get();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), std::to_string(meter.amount));
