@@ -11,7 +11,8 @@
 //
 // The icon sheet is two 32 × 32 cells side by side: the gem at x 0, imagination at x 32.
 // The display sheet is six: the full, half and empty heart (x 0, 32, 64), the bar frame (96), the
-// bar fill (128) and the imagination flask's glass (160).
+// bar fill (128) and the imagination flask's glass (160). Its sprites leave out each cell's outer
+// pixel columns, which filtering blends with the next cell.
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -76,8 +77,7 @@ Rgba heartFull(float x, float y) { return heart(x, y, 2.0f); }
 Rgba heartHalf(float x, float y) { return heart(x, y, 0.5f); }
 Rgba heartEmpty(float x, float y) { return heart(x, y, -1.0f); }
 
-// The bar frame: a dark, slightly see-through body with a light rim, stretched along the bar. The
-// bars' sprites leave out the cell's outer pixel columns, which filtering blends with the next cell.
+// The bar frame: a dark, slightly see-through body with a light rim, stretched along the bar.
 Rgba barFrame(float x, float y) {
     const float edge = std::fmin(std::fmin(x, 1.0f - x), std::fmin(y, 1.0f - y));
     if (edge < 0.08f) return {0.85f, 0.82f, 0.74f, 1.0f};
