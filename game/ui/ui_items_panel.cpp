@@ -2,6 +2,7 @@
 
 #include "engine/assets/fields.h"
 #include "engine/assets/instantiate.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -28,7 +29,8 @@ void UIItemsPanel::start() {
 void UIItemsPanel::setItems(const ResourceList& resources) { setItems(std::span<const ResourceAndCount>(resources.elements)); }
 
 void UIItemsPanel::setItems(std::span<const ResourceAndCount> resources) {
-    const bool inHub = !hubSceneName.empty() && gameObject().scene().name() == hubSceneName;
+    // The running scene, not the panel's own: a display kept across loads lives in another.
+    const bool inHub = !hubSceneName.empty() && gameObject().engine().scene().name() == hubSceneName;
     std::vector<Entry> shown;
     for (const ResourceAndCount& element : resources) {
         if (!element.type || (element.type->isHidden && !inHub)) continue;
