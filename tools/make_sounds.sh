@@ -86,6 +86,13 @@ gen lh2.wav synth 0.24 sine 494 fade q 0.01 0.24 0.14 vol 0.5
 sox -V1 lh1.wav lhgap.wav lh2.wav low_health.wav norm -4
 ogg low_health.wav low_health
 
+# Orb chime: a struck glass orb: a high bell tone with an inharmonic upper partial, ringing out.
+gen chime1.wav synth 0.9 sine 1320 fade q 0.002 0.9 0.85 vol 0.5
+gen chime2.wav synth 0.5 sine 3570 fade q 0.002 0.5 0.48 vol 0.2
+mix chime.wav chime1.wav chime2.wav
+sox -V1 chime.wav chime_norm.wav norm -3
+ogg chime_norm.wav orb_chime
+
 # Hurt: a short downward buzz.
 gen hurt.wav synth 0.3 sawtooth 320/120 vol 0.5 lowpass 1800 fade q 0.005 0.3 0.15
 ogg hurt.wav player_hurt

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_types.h"
 #include "game/audio/audio_types.h"
 #include "game/camera/camera_types.h"
+#include "game/dialogue/dialogue_types.h"
 #include "game/enemies/enemies_types.h"
 #include "game/foundation/foundation_types.h"
 #include "game/physics/physics_types.h"
@@ -32,6 +33,7 @@ constexpr Module kModules[] = {
     {"game/enemies", game::registerEnemiesTypes},
     {"game/world", game::registerWorldTypes},
     {"game/ui", game::registerUiTypes},
+    {"game/dialogue", game::registerDialogueTypes},
     {"game/scenes", game::registerScenesTypes},
 };
 

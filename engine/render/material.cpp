@@ -20,6 +20,7 @@ Material::Material(const Shader* shader) : shader_(shader ? shader : Shader::fin
 std::shared_ptr<Material> Material::clone() const {
     auto copy = std::make_shared<Material>(*this);
     copy->name_ = name_ + " (Instance)";
+    copy->source_ = nullptr;
     return copy;
 }
 

@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class Asset;
 class Texture;
 
 class Material {
@@ -39,6 +40,11 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
+    // The content material (a MaterialAsset) this is the shared material of; nullptr for one made
+    // in code and for private copies, which content can't name.
+    const Asset* source() const { return source_; }
+    void setSource(const Asset* asset) { source_ = asset; }
+
     // Never null: an empty shader name stands for the default shader.
     const Shader* shader() const { return shader_; }
     void setShader(const Shader* shader);
@@ -122,6 +128,7 @@ private:
     Properties<std::shared_ptr<Texture>> textures_;
     std::set<std::string, std::less<>> keywords_;
     int renderQueue_ = -1;
+    const Asset* source_ = nullptr;
 };
 
 }  // namespace engine

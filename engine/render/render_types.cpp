@@ -3,6 +3,7 @@
 #include "engine/assets/type_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/material_asset.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -25,6 +26,7 @@ void registerRenderTypes(TypeRegistry& types) {
     types.registerComponent<PostProcessVolume>("PostProcessVolume");
     types.registerComponent<PostProcessLayer>("PostProcessLayer");
     types.registerAsset<TextureAsset>("textures");
+    types.registerAsset<MaterialAsset>("materials");
 }
 
 }  // namespace engine

@@ -15,8 +15,10 @@ ComponentRegistry<Renderer>& registry() {
 std::vector<Renderer*> Renderer::allRenderers() { return registry().live(); }
 
 void Renderer::onEnable() {
-    // A colour from content stands for a material of that colour, made once.
-    if (materials_.empty() && color_.a > 0.0f) {
+    // Materials from content come first; a colour stands for a material of that colour, made once.
+    if (materials_.empty() && !contentMaterials_.empty()) {
+        setSharedMaterials(contentMaterials_);
+    } else if (materials_.empty() && color_.a > 0.0f) {
         auto material = std::make_shared<Material>();
         material->setColor(Material::kColorProperty, color_);
         setSharedMaterial(std::move(material));

@@ -16,6 +16,7 @@
 #include "engine/math/bounds.h"
 #include "engine/render/component_registry.h"
 #include "engine/render/material.h"
+#include "engine/render/material_codec.h"
 
 namespace engine {
 
@@ -56,13 +57,15 @@ public:
     void onEnable() final;
     void onDisable() final;
 
-    // The shadow settings, and a plain colour: a renderer given no material by code draws with a
-    // material of this colour (content cannot name materials yet). Mesh renderers inherit these;
-    // skinned ones add their bones.
+    // The shadow settings and what to draw with, for a renderer that code gave no material:
+    // "materials", content materials one per submesh ([{"asset": "materials/orb"}], shared with
+    // every renderer naming them), or else "color", a plain material of that colour made for this
+    // renderer. Mesh renderers inherit these; skinned ones add their bones.
     template <typename F>
     static void declareFields(F& f) {
         f.field("shadowCastingMode", &Renderer::shadowCasting_)
             .field("receiveShadows", &Renderer::receiveShadows_)
+            .field("materials", &Renderer::contentMaterials_)
             .field("color", &Renderer::color_);
     }
 
@@ -77,6 +80,7 @@ private:
     void makePrivate(Slot& slot);
 
     std::vector<Slot> materials_;
+    std::vector<std::shared_ptr<Material>> contentMaterials_;  // as content named them
     Color color_ = Color::clear();  // clear: not set
     ShadowCasting shadowCasting_ = ShadowCasting::On;
     bool receiveShadows_ = true;

@@ -86,17 +86,20 @@ void TextureAsset::check(ReadContext& context) const {
 
 std::vector<Color32> TextureAsset::makePixels() const {
     if (!valid()) return {Color32{255, 255, 255, 255}};
+    // The colour at t (0..1) of the blend through `colors`, evenly spaced.
+    auto blend = [this](float t) {
+        const size_t last = colors.size() - 1;
+        const float at = t * static_cast<float>(last);
+        const size_t i = std::min(static_cast<size_t>(at), last);
+        const size_t j = std::min(i + 1, last);
+        return Color32::fromColor(Color::lerp(colors[i], colors[j], at - static_cast<float>(i)));
+    };
     std::vector<Color32> pixels;
     if (pattern == Pattern::Ramp) {
         pixels.reserve(static_cast<size_t>(size));
-        const size_t last = colors.size() - 1;
         for (int x = 0; x < size; ++x) {
             // Pixel centres from the first colour to the last.
-            const float t = size == 1 ? 0.0f : static_cast<float>(x) / static_cast<float>(size - 1);
-            const float at = t * static_cast<float>(last);
-            const size_t i = std::min(static_cast<size_t>(at), last);
-            const size_t j = std::min(i + 1, last);
-            pixels.push_back(Color32::fromColor(Color::lerp(colors[i], colors[j], at - static_cast<float>(i))));
+            pixels.push_back(blend(size == 1 ? 0.0f : static_cast<float>(x) / static_cast<float>(size - 1)));
         }
         return pixels;
     }
@@ -123,6 +126,10 @@ std::vector<Color32> TextureAsset::makePixels() const {
     pixels.reserve(values.size());
     for (float value : values) {
         const float level = span > 1e-6f ? (value - least) / span : 0.5f;
+        if (!colors.empty()) {
+            pixels.push_back(blend(level));
+            continue;
+        }
         const auto byte = static_cast<uint8_t>(std::lround(level * 255.0f));
         pixels.push_back({byte, byte, byte, 255});
     }

@@ -12,7 +12,9 @@
 //
 // Noise is a sum of `octaves` layers of smooth value noise, the first with `cells` cells across,
 // each next one twice as fine and half as strong, normalised to 0..1 in red, green and blue (alpha
-// 1); it repeats seamlessly. A ramp is `size` × 1 pixels blending the colours, evenly spaced.
+// 1); it repeats seamlessly. Noise given `colors` takes them instead of grey, dark to light
+// ("colors": ["#7a5230", "#d8a870"] for wood). A ramp is `size` × 1 pixels blending the colours,
+// evenly spaced.
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +39,7 @@ public:
     int cells = 8;    // noise: cells across the first layer, 1 to size
     int octaves = 3;  // noise: layers, 1 to 8
     int seed = 1;     // noise: another seed gives other noise
-    std::vector<Color> colors;  // ramp: at least one
+    std::vector<Color> colors;  // ramp: at least one; noise: optional, dark to light
     // A PNG file inside the content folder ("images/icons.png"); when set the texture is that
     // picture and the pattern fields are unused.
     std::string image;

@@ -19,6 +19,9 @@
 #include "game/player/player_targeting.h"
 #include "game/player/player_three_step_attack.h"
 #include "game/player/super_power.h"
+#include "game/player/sword_renderer.h"
+#include "game/player/weapon_blueprint.h"
+#include "game/player/weapon_modifier.h"
 
 namespace game {
 
@@ -41,6 +44,9 @@ void registerPlayerTypes(engine::TypeRegistry& types) {
     types.registerComponent<PlayerThreeStepAttack>("PlayerThreeStepAttack");
     types.registerComponent<SuperPower>("SuperPower");
     types.registerComponent<OutlineShells>("OutlineShells");
+    types.registerComponent<WeaponModifier>("WeaponModifier");
+    types.registerComponent<WeaponBlueprint>("WeaponBlueprint");
+    types.registerComponent<SwordRenderer>("SwordRenderer");
 }
 
 }  // namespace game

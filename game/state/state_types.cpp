@@ -4,6 +4,8 @@
 
 #include "engine/assets/fields.h"
 #include "engine/assets/type_registry.h"
+#include "engine/render/material_codec.h"
+#include "engine/render/mesh_codec.h"
 #include "engine/ui/sprite_codec.h"
 #include "game/state/condition.h"
 #include "game/state/game_state.h"
@@ -72,6 +74,8 @@ void Weapon::declareFields(engine::Fields<Weapon>& f) {
         .field("flavourText", &Weapon::flavourText)
         .field("weaponAbilities", &Weapon::weaponAbilities)
         .field("buyPrice", &Weapon::buyPrice)
+        .field("mesh", &Weapon::mesh)
+        .field("material", &Weapon::material)
         .field("effectColor", &Weapon::effectColor)
         .field("unlockedStoryPoint", &Weapon::unlockedStoryPoint);
 }

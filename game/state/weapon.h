@@ -29,12 +29,13 @@ struct Weapon : engine::Asset {
     std::string flavourText;
     std::vector<WeaponAbility> weaponAbilities;  // in display order
     ResourceList buyPrice;
-    std::shared_ptr<const engine::Mesh> mesh;
-    std::shared_ptr<const engine::Material> material;
+    // What the boy holds: content names them as MeshFilter and renderers do ("wooden_sword.obj",
+    // {"asset": "materials/wooden_sword"}); both are shared, as a renderer's shared material is.
+    std::shared_ptr<engine::Mesh> mesh;
+    std::shared_ptr<engine::Material> material;
     engine::Color effectColor;                      // transparent black by default
     const StoryPoint* unlockedStoryPoint = nullptr;  // marked done (or not) with the unlocked flag
 
-    // Every field but `mesh` and `material`, which wait for render asset codecs.
     static void declareFields(engine::Fields<Weapon>& f);
     // What the save file stores; unique within the kind (the content check sees to it).
     static constexpr const char* kSaveIdField = "id";

@@ -5,6 +5,7 @@
 #include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "game/audio/audio_effect.h"
+#include "game/player/weapon_blueprint.h"
 #include "game/state/pickup_type.h"
 
 namespace game {
@@ -28,6 +29,12 @@ void Pickup::onPickUp() {
     if (invokeEvents) onPickup.invoke();
     // Collected once, even when its sound sat on its own object and took it out of the root.
     setEnabled(false);
+}
+
+const Weapon* Pickup::blueprintWeapon() const {
+    const engine::Transform* parent = transform().parent();
+    const WeaponBlueprint* blueprint = parent ? parent->gameObject().getComponent<WeaponBlueprint>() : nullptr;
+    return blueprint ? blueprint->getAwardedWeapon() : nullptr;
 }
 
 engine::GameObject* Pickup::pickupRoot() {

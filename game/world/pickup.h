@@ -29,8 +29,8 @@ public:
     const PickupType* pickupType() const override { return type; }
     int count() const override;
     void onPickUp() override;
-    // Weapon blueprints come with the weapons; until then a pickup names none.
-    const Weapon* blueprintWeapon() const override { return nullptr; }
+    // The weapon of the WeaponBlueprint on the parent; nullptr without one.
+    const Weapon* blueprintWeapon() const override;
     // The parent, or the pickup's own object when it stands alone.
     engine::GameObject* pickupRoot() override;
 

@@ -3,6 +3,9 @@
 #include "engine/assets/type_registry.h"
 #include "game/world/drop_items.h"
 #include "game/world/force_field.h"
+#include "game/world/imagination_interaction_point.h"
+#include "game/world/interaction_point.h"
+#include "game/world/interaction_point_bubble.h"
 #include "game/world/inventory_controller.h"
 #include "game/world/item_spawn.h"
 #include "game/world/item_spawner.h"
@@ -14,12 +17,17 @@
 #include "game/world/random_spawn.h"
 #include "game/world/spawn_drop.h"
 #include "game/world/translucent_look.h"
+#include "game/world/upgrade_interaction_point.h"
+#include "game/world/weapon_interaction_point.h"
 
 namespace game {
 
 void registerWorldTypes(engine::TypeRegistry& types) {
     types.registerComponent<DropItems>("DropItems");
     types.registerComponent<ForceField>("ForceField");
+    types.registerComponent<ImaginationInteractionPoint>("ImaginationInteractionPoint");
+    types.registerComponent<InteractionPoint>("InteractionPoint");
+    types.registerComponent<InteractionPointBubble>("InteractionPointBubble");
     types.registerComponent<InventoryController>("InventoryController");
     types.registerComponent<ItemSpawn>("ItemSpawn");
     types.registerComponent<ItemSpawner>("ItemSpawner");
@@ -31,6 +39,8 @@ void registerWorldTypes(engine::TypeRegistry& types) {
     types.registerComponent<RandomSpawn>("RandomSpawn");
     types.registerComponent<SpawnDrop>("SpawnDrop");
     types.registerComponent<TranslucentLook>("TranslucentLook");
+    types.registerComponent<UpgradeInteractionPoint>("UpgradeInteractionPoint");
+    types.registerComponent<WeaponInteractionPoint>("WeaponInteractionPoint");
 }
 
 }  // namespace game

@@ -7,7 +7,12 @@
 #include "engine/assets/check_content.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/service_slot.h"
+#include "engine/render/material_codec.h"
+#include "engine/render/mesh_codec.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/sprite_codec.h"
+#include "engine/ui/ui_types.h"
 #include "tests/engine/assets/content_folder.h"
 #include "tests/engine/assets/content_types.h"
 #include "tests/support/test_world.h"
@@ -81,5 +86,61 @@ TEST(CheckContent, FindsWhatPlayWouldOtherwiseFind) {
                          folder.file("scenes/Shapes.json") + ": Shapes [MeshFilter #5].mesh: the mesh \"../meshes/tri.obj\" is neither a built-in shape nor an .obj file in the mesh folder",
                          folder.file("scenes/Unset.json") + ": Siren [Alarm].lamp: is not set, and Alarm needs it",
                          folder.file("scenes/Unset.json") + ": Siren [Alarm].siren: is not set, and Alarm needs it",
+                     }));
+}
+
+namespace {
+
+// An asset kind of the test's own that names a look as game assets do (a weapon, a resource kind).
+struct Look : Asset {
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+    std::shared_ptr<const Sprite> icon;
+    static void declareFields(Fields<Look>& f) {
+        f.field("mesh", &Look::mesh).field("material", &Look::material).field("icon", &Look::icon);
+    }
+};
+
+}  // namespace
+
+// Every picture, sprite, material and mesh that content names is looked up by the check: a
+// missing one is an error at the file, the object and the field that names it.
+TEST(CheckContent, FindsEveryMissingPictureSpriteMaterialAndMesh) {
+    ContentFolder folder;
+    TypeRegistry types;
+    registerRenderTypes(types);
+    registerUiTypes(types);
+    types.registerAsset<Look>("looks");
+    const std::filesystem::path meshFolderPath = folder.root() / "meshes";
+    ScopedService<const std::filesystem::path> meshFolder(MeshFilter::meshFolderSlot(), meshFolderPath);
+    folder.write("meshes/tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    folder.write("assets/textures/plain.json", R"({"size": 4, "cells": 2})");
+    folder.write("assets/textures/lost_picture.json", R"({"image": "images/gone.png"})");
+    folder.write("assets/sprites/lost_texture.json", R"({"texture": {"asset": "textures/gone"}})");
+    folder.write("assets/materials/good.json", R"({"textures": {"_MainTex": {"asset": "textures/plain"}}})");
+    folder.write("assets/materials/lost_texture.json", R"({"textures": {"_MainTex": {"asset": "textures/gone"}}})");
+    folder.write("assets/materials/bad_shader.json", R"({"shader": "Glossy"})");
+    folder.write("assets/looks/good.json", R"({"mesh": "tri.obj", "material": {"asset": "materials/good"}})");
+    folder.write("assets/looks/lost.json", R"({"mesh": "gone.obj", "material": {"asset": "materials/gone"}, "icon": {"asset": "sprites/gone"}})");
+    folder.write("scenes/Shop.json", R"({"objects": [
+        {"name": "Stand", "components": [{"type": "MeshFilter", "fields": {"mesh": "tri.obj"}},
+                                         {"type": "MeshRenderer", "fields": {"materials": [{"asset": "materials/good"}, {"asset": "materials/gone"}]}}]},
+        {"name": "Canvas", "children": [{"name": "Price", "components": [{"type": "Image", "fields": {"sprite": {"asset": "sprites/gone"}}}]}]}]})");
+
+    ContentCheck check = checkContent(folder.root(), types);
+    std::vector<std::string> texts;
+    for (const ContentError& error : check.errors) texts.push_back(error.text());
+    const std::string assets = (folder.root() / "assets").generic_string(), meshes = (folder.root() / "meshes").generic_string();
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         folder.file("assets/looks/lost.json") + ": mesh: no mesh file \"gone.obj\" in the mesh folder (" + meshes + ")",
+                         folder.file("assets/looks/lost.json") + ": material: no asset \"materials/gone\" (" + assets + "/materials/gone.json does not exist)",
+                         folder.file("assets/looks/lost.json") + ": icon: no asset \"sprites/gone\" (" + assets + "/sprites/gone.json does not exist)",
+                         folder.file("assets/materials/bad_shader.json") + ": shader: no shader \"Glossy\"; the shaders are Standard, Unlit/Color, "
+                             "Unlit/Texture, Unlit/Transparent, UI/Default, Sprites/Default, Particles/Standard Unlit, Skybox/Gradient",
+                         folder.file("assets/materials/lost_texture.json") + ": textures._MainTex: no asset \"textures/gone\" (" + assets + "/textures/gone.json does not exist)",
+                         folder.file("assets/sprites/lost_texture.json") + ": texture: no asset \"textures/gone\" (" + assets + "/textures/gone.json does not exist)",
+                         folder.file("assets/textures/lost_picture.json") + ": image: no picture \"images/gone.png\" in the content folder (" + folder.root().generic_string() + ")",
+                         folder.file("scenes/Shop.json") + ": Stand [MeshRenderer].materials[1]: no asset \"materials/gone\" (" + assets + "/materials/gone.json does not exist)",
+                         folder.file("scenes/Shop.json") + ": Canvas/Price [Image].sprite: no asset \"sprites/gone\" (" + assets + "/sprites/gone.json does not exist)",
                      }));
 }

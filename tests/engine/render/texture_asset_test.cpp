@@ -53,6 +53,32 @@ TEST(TextureAsset, NoiseFillsTheGreyLevelsAndChangesWithItsSeedOnly) {
     EXPECT_NE(other.makePixels(), pixels);
 }
 
+// Given colours, noise blends them by its level instead of drawing grey: the same pattern, the
+// darkest pixel the first colour and the lightest the last.
+TEST(TextureAsset, NoiseWithColoursBlendsThemByItsLevel) {
+    TextureAsset grey;
+    grey.size = 16;
+    grey.cells = 4;
+    TextureAsset wood = grey;
+    wood.colors = {Color{0.4f, 0.2f, 0.1f, 1}, Color{0.8f, 0.6f, 0.4f, 1}};
+    const std::vector<Color32> levels = grey.makePixels(), pixels = wood.makePixels();
+    ASSERT_EQ(pixels.size(), levels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const float t = static_cast<float>(levels[i].r) / 255.0f;
+        const Color32 expected = Color32::fromColor(Color::lerp(wood.colors[0], wood.colors[1], t));
+        EXPECT_NEAR(pixels[i].r, expected.r, 1) << i;
+        EXPECT_NEAR(pixels[i].g, expected.g, 1) << i;
+        EXPECT_NEAR(pixels[i].b, expected.b, 1) << i;
+        EXPECT_EQ(pixels[i].a, 255);
+        if (levels[i].r == 0) {
+            EXPECT_EQ(pixels[i], Color32::fromColor(wood.colors[0]));
+        }
+        if (levels[i].r == 255) {
+            EXPECT_EQ(pixels[i], Color32::fromColor(wood.colors[1]));
+        }
+    }
+}
+
 TEST(TextureAsset, NoiseRepeatsWithoutASeam) {
     TextureAsset noise;
     noise.size = 64;

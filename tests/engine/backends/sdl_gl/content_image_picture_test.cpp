@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/asset_database.h"
+#include "engine/assets/blueprint.h"
+#include "engine/assets/content_file.h"
 #include "engine/assets/png_file.h"
 #include "engine/core/transform.h"
+#include "engine/render/material_asset.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture_asset.h"
 #include "engine/ui/image.h"
@@ -70,6 +73,34 @@ TEST_F(ContentImagePictureTest, ContentSpritesInImagesAndAContentTextureOnAQuadD
     EXPECT_TRUE(near(image.at(kW - 40, kH - 40), tealColour));
     EXPECT_TRUE(near(image.at(kW / 2 - 20, kH / 2), orangeColour));  // and the quad the whole sheet
     EXPECT_TRUE(near(image.at(kW / 2 + 20, kH / 2), tealColour));
+    EXPECT_TRUE(near(image.at(kW / 2, 10), rgb(0, 0, 0)));
+}
+
+// A material that content names, with a tint and a texture of the content folder, draws both on
+// a quad of a scene file: the picture's cells, each tinted, not white and not the bare colour.
+TEST_F(ContentImagePictureTest, AContentMaterialDrawsItsTextureTintedByItsColour) {
+    SDL_GL_TEST_WINDOW_OR_SKIP(window);
+    folder.write("assets/materials/cells.json", R"({"shader": "Unlit/Texture", "colors": {"_Color": [1, 0.5, 1, 1]},
+        "textures": {"_MainTex": {"asset": "textures/cells"}}})");
+    AssetDatabase content(folder.path(), world.services().types());
+    const ContentFile file = parseContent(R"({"objects": [{"name": "Board", "scale": [2, 1, 1], "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "Quad"}},
+        {"type": "MeshRenderer", "fields": {"materials": [{"asset": "materials/cells"}]}}]}]})");
+    ASSERT_TRUE(file.ok()) << file.error;
+    ContentErrors errors;
+    auto blueprint = compileBlueprint(content, file.root, BlueprintKind::Scene, "board.json", file.document, errors);
+    for (const ContentError& error : errors) ADD_FAILURE() << error.text();
+    ASSERT_NE(blueprint, nullptr);
+    addCamera({0, 0, -5}, {0, 0, 0}, Color::black());
+    world.engine().beginActivationBatch();
+    buildBlueprint(*blueprint, world.scene(), nullptr, content);
+    world.engine().endActivationBatch();
+    const MeshRenderer* board = world.scene().find("Board")->getComponent<MeshRenderer>();
+    ASSERT_EQ(board->sharedMaterial(), content.load<MaterialAsset>("materials/cells")->material().get());
+
+    const RgbaImage image = draw();
+    EXPECT_TRUE(near(image.at(kW / 2 - 20, kH / 2), rgb(1.0f, 64.0f / 255.0f, 0.0f), 4));       // orange, green halved
+    EXPECT_TRUE(near(image.at(kW / 2 + 20, kH / 2), rgb(0.0f, 80.0f / 255.0f, 160.0f / 255.0f), 4));  // teal, green halved
     EXPECT_TRUE(near(image.at(kW / 2, 10), rgb(0, 0, 0)));
 }
 

@@ -1,0 +1,18 @@
+# Builds the meshes again into a scratch folder and compares each with the committed one
+# (tools/make_meshes.cpp).
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${MAKE_MESHES} ${OUT} RESULT_VARIABLE made OUTPUT_QUIET)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "make_meshes failed")
+endif()
+file(GLOB made_files RELATIVE ${OUT} ${OUT}/*.obj)
+if(NOT made_files)
+  message(FATAL_ERROR "make_meshes wrote no meshes into ${OUT}")
+endif()
+foreach(mesh IN LISTS made_files)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${mesh} ${COMMITTED}/${mesh} RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "the committed ${COMMITTED}/${mesh} is not what make_meshes builds: run it again and commit the meshes")
+  endif()
+endforeach()
+message(STATUS "the meshes are what make_meshes builds: ${made_files}")
