@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/hud_report.h"
 #include "app/state_digest.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -170,6 +171,7 @@ std::string runReport(engine::Engine& engine, int frames, LogCounter& log, const
     report["enemies"] = enemiesSection(scene, tally.enemies);
     report["inventory"] = inventorySection(scene);
     report["groups"] = groupsSection(scene, tally.groups);
+    report["hud"] = hudSection(scene);
     return report.dump(2) + "\n";
 }
 

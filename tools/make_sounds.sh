@@ -79,6 +79,13 @@ ogg pickup.wav pickup
 gen click.wav synth 0.06 square 1400 fade q 0.001 0.06 0.05 vol 0.4
 ogg click.wav button_click
 
+# Low health: two soft falling beeps, played once when the boy is down to his last heart.
+gen lh1.wav synth 0.14 sine 660 fade q 0.01 0.14 0.06 vol 0.5
+gen lhgap.wav synth 0.08 sine 440 vol 0
+gen lh2.wav synth 0.24 sine 494 fade q 0.01 0.24 0.14 vol 0.5
+sox -V1 lh1.wav lhgap.wav lh2.wav low_health.wav norm -4
+ogg low_health.wav low_health
+
 # Orb chime: a struck glass orb: a high bell tone with an inharmonic upper partial, ringing out.
 gen chime1.wav synth 0.9 sine 1320 fade q 0.002 0.9 0.85 vol 0.5
 gen chime2.wav synth 0.5 sine 3570 fade q 0.002 0.5 0.48 vol 0.2

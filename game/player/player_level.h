@@ -21,7 +21,8 @@ public:
     virtual void removeResource(const ResourceType* type, int amount) = 0;
 };
 
-// The heads-up health bar: hearts in all and hearts filled.
+// The heads-up health bar: hearts in all and hearts filled. The game canvas's heart row
+// (UIHealthBar, game/ui) implements it.
 class HealthBarDisplay {
 public:
     virtual ~HealthBarDisplay() = default;

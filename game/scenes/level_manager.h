@@ -19,6 +19,7 @@
 #include "engine/math/vector3.h"
 #include "game/player/player_level.h"
 #include "game/state/level_inventory.h"
+#include "game/ui/game_canvas.h"
 #include "game/world/inventory_level.h"
 
 namespace engine {
@@ -65,7 +66,7 @@ public:
     std::string levelName() const override;
     std::optional<engine::Vector3> currentCheckpointPosition() const override { return std::nullopt; }
     PlayerInventory* inventory() override;
-    HealthBarDisplay* healthBar() override { return nullptr; }
+    HealthBarDisplay* healthBar() override { return GameCanvas::healthBarIn(gameObject().scene()); }
     DeathScreenUI* deathScreen() override;
 
     // LevelInventory
@@ -74,7 +75,7 @@ public:
     // InventoryLevel
     std::int32_t meterMax() const override { return imaginationMax; }
     const GameState* progressStore() const override { return gameState; }
-    InventoryDisplay* inventoryDisplay() override { return nullptr; }
+    InventoryDisplay* inventoryDisplay() override { return GameCanvas::in(gameObject().scene()); }
 
     void awake() override;
 

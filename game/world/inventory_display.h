@@ -1,7 +1,7 @@
 #pragma once
 // InventoryDisplay: what the inventory shows on the heads-up display: the item panel, the
 // imagination meter and the little flights of collected or spent resources between the world and
-// them. The heads-up display implements it; a level without one shows nothing.
+// them. The game canvas (GameCanvas, game/ui) implements it; a level without one shows nothing.
 #include <cstdint>
 
 #include "engine/math/vector2.h"

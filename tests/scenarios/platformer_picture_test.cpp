@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
-#include "engine/backends/sdl_gl/gl_renderer.h"
-#include "engine/backends/sdl_gl/gl_window.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "tests/scenarios/offscreen_picture.h"
 #include "tests/scenarios/scenario_content.h"
 
 namespace scenario_test {
@@ -22,21 +20,10 @@ int difference(engine::Color32 a, engine::Color32 b) {
 TEST(PlatformerPicture, TheGroundAndTheBoyShowAgainstTheSky) {
     constexpr int kWidth = 320;
     constexpr int kHeight = 180;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::WindowOptions windowOptions;
-    windowOptions.width = kWidth;
-    windowOptions.height = kHeight;
-    windowOptions.hidden = true;
-    windowOptions.resizable = false;
-    windowOptions.vsync = false;
-    std::string error;
-    std::unique_ptr<engine::GlWindow> window = engine::GlWindow::open(windowOptions, error);
-    if (!window) GTEST_SKIP() << "No offscreen GL context on this machine (install Mesa through scripts/setup): " << error;
-    engine::RendererOptions rendererOptions;
-    rendererOptions.fontFile = contentFolder().string() + "/fonts/DejaVuSans.ttf";
-    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create(*window, rendererOptions, error);
-    ASSERT_TRUE(renderer) << error;
-    renderer->setDrawsToWindow(false);
+    OffscreenPicture offscreen = openOffscreenPicture(kWidth, kHeight);
+    if (!offscreen.window) GTEST_SKIP() << "No offscreen GL context on this machine (install Mesa through scripts/setup): " << offscreen.error;
+    ASSERT_TRUE(offscreen.renderer) << offscreen.error;
+    engine::GlRenderer* renderer = offscreen.renderer.get();
 
     ContentWorld content;
     engine::Screen::setSize(kWidth, kHeight);

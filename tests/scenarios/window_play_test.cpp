@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/backends/sdl_gl/gl_window.h"
+#include "tests/scenarios/offscreen_picture.h"
 #include "tests/scenarios/session_run.h"
 
 namespace scenario_test {
@@ -17,16 +18,7 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 constexpr int kFrames = 150;
 
-std::unique_ptr<engine::GlWindow> openWindow(std::string& error) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.resizable = false;
-    options.vsync = false;
-    return engine::GlWindow::open(options, error);
-}
+std::unique_ptr<engine::GlWindow> openWindow(std::string& error) { return openOffscreenWindow(kWidth, kHeight, error); }
 
 void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
