@@ -15,7 +15,8 @@
 //                    "stash": {"imagination": 0, "gem": 12}, "imaginationTotal": 30 },
 //     "groups": { "groups": 4, "woken": 2, "won": 1,
 //                 "arenas": [{ "name": "Arena", "wavesStarted": 1, "waves": 3, "rewardsGiven": 0,
-//                              "finished": false }] } }
+//                              "finished": false }] },
+//     "sceneFlow": { "scenes": [{ "name": "Wait", "frame": 0, "loadMilliseconds": 2.1 }, …] } }
 // Resource counts are keyed by the kinds' ids (what the save file stores), in the list's order; a
 // kind listed twice shows its first count, the one the game reads. "inventory" is {"found": false}
 // without an inventory controller; its "stash" is empty without a progress store.

@@ -30,6 +30,7 @@ bool Engine::hasCurrent() { return currentEngine != nullptr; }
 
 const Time& time() { return Engine::current().time(); }
 void setTimeScale(float scale) { Engine::current().setTimeScale(scale); }
+void setTargetFrameRate(int framesPerSecond) { Engine::current().setTargetFrameRate(framesPerSecond); }
 
 void Engine::removeSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());

@@ -12,6 +12,7 @@
 #include "engine/ui/sprite_asset.h"
 #include "engine/ui/text.h"
 #include "engine/ui/vertical_layout_group.h"
+#include "engine/ui/video_player.h"
 #include "engine/ui/world_label.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ void registerUiTypes(TypeRegistry& types) {
     types.registerComponent<VerticalLayoutGroup>("VerticalLayoutGroup");
     types.registerComponent<EventSystem>("EventSystem");
     types.registerComponent<WorldLabel>("WorldLabel");
+    types.registerComponent<VideoPlayer>("VideoPlayer");
     types.registerAsset<SpriteAsset>("sprites");
 }
 
