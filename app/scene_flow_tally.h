@@ -1,5 +1,5 @@
 #pragma once
-// SceneFlowTally: the scenes a run entered, in order, with the frame each was entered in and how
+// SceneFlowTally: the scenes a run entered, in order, with the frames run before each and how
 // long its load took (unloading the old scene and building the new one, in wall-clock
 // milliseconds). The run report's "sceneFlow" section:
 //   "sceneFlow": { "scenes": [ { "name": "Wait", "frame": 0, "loadMilliseconds": 2.1 },

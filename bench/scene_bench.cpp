@@ -1,6 +1,6 @@
 // The demo level as the game runs it: one frame of simulation (input, fixed steps with physics,
 // every component's hooks, sound bookkeeping; nothing drawn), and one frame drawn at 1280x720
-// into an offscreen window with the software GL driver.
+// into an offscreen window with the software GL driver; and a change of scene into it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -60,6 +60,23 @@ void BM_DemoLevelSimulation(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DemoLevelSimulation)->Unit(benchmark::kMicrosecond);
+
+// A change of scene into the demo level, as the scene changer makes it once the wipe covers:
+// the running level is unloaded, the level is built again from its (already read) content and
+// its first frame runs, starts included.
+void BM_SceneChange(benchmark::State& state) {
+    DemoLevel level;
+    if (!level.load()) {
+        state.SkipWithError("the demo level did not load");
+        return;
+    }
+    for (auto _ : state) {
+        level.engine.loadScene("Platformer Level");
+        level.engine.runFrame(kFrameTime);
+    }
+    if (level.engine.scene().name() != "Platformer Level") state.SkipWithError("the change did not land in the demo level");
+}
+BENCHMARK(BM_SceneChange)->Unit(benchmark::kMillisecond);
 
 void BM_DemoLevelDraw(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -51,7 +51,7 @@ void VideoPlayer::poll() {
     if (prepared_ && wantsPlay_) playing_ = true;
 }
 
-void VideoPlayer::fail(const std::string& message) {
+void VideoPlayer::fail(std::string message) {
     const bool firstReport = error_.empty();
     error_ = message;
     playing_ = false;

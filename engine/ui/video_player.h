@@ -69,7 +69,8 @@ public:
 private:
     // Reads the stream's state: ready, failed.
     void poll();
-    void fail(const std::string& message);
+    // By value: the message may be the stream's own, which goes here.
+    void fail(std::string message);
 
     std::string clip_;
     bool playOnAwake_ = false;
