@@ -24,7 +24,7 @@ void SceneFlowTally::detach() {
     engine_ = nullptr;
 }
 
-void SceneFlowTally::sceneUnloading() {
+void SceneFlowTally::sceneLoadStarting() {
     loadStart_ = Clock::now();
     loading_ = true;
 }

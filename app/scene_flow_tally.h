@@ -1,7 +1,7 @@
 #pragma once
 // SceneFlowTally: the scenes a run entered, in order, with the frames run before each and how
-// long its load took (unloading the old scene and building the new one, in wall-clock
-// milliseconds). The run report's "sceneFlow" section:
+// long its load took (reading the scene, unloading the old one and building the new one, in
+// wall-clock milliseconds; the new scene's first frame is not included). The run report's "sceneFlow" section:
 //   "sceneFlow": { "scenes": [ { "name": "Wait", "frame": 0, "loadMilliseconds": 2.1 },
 //                              { "name": "Splash screen", "frame": 4, "loadMilliseconds": 3.5 } ] }
 // A scene that was refused (content errors) is not entered and not listed.
@@ -37,7 +37,7 @@ public:
 
     const std::vector<Entry>& scenes() const { return scenes_; }
 
-    void sceneUnloading() override;
+    void sceneLoadStarting() override;
 
 private:
     using Clock = std::chrono::steady_clock;

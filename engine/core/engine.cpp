@@ -147,6 +147,7 @@ bool Engine::loadPendingScene() {
     if (!pendingScene_) return false;
     std::string name = *pendingScene_;
     pendingScene_.reset();
+    for (EngineSystem* s : systems_) s->sceneLoadStarting();
     if (!sceneLoader_) {
         log::error("No scene loader: cannot load scene '" + name + "'");
         return false;

@@ -35,7 +35,8 @@ void ChangeScene::start() {
 
 void ChangeScene::goToSceneForStoryPoint(const StoryPoint* storyPoint) {
     if (!storyPoint) {
-        engine::log::warning("No story point to go to: going to '" + std::string(platformerLevel) + "'", &gameObject());
+        // A new game while the story has no start point: the first level.
+        engine::log::info("No story point to go to: going to '" + std::string(platformerLevel) + "'", &gameObject());
         return loadScene(platformerLevel);
     }
     loadScene(storyPoint->loadSceneName);

@@ -8,7 +8,8 @@
 //   - a name that names no scene (a save file from another version, a damaged one) goes to the
 //     first level instead, with a log line, so the game goes on;
 //   - handlers belong to the component that added them and go with it (SceneChangeHandlers);
-//   - while a covered change is under way, further requests are ignored (one report, one load).
+//   - while a covered change is under way, further requests are ignored (one report, one load);
+//     a covered change whose scene the engine refuses (content errors) uncovers again.
 #include <any>
 #include <string>
 

@@ -8,6 +8,7 @@
 #include "engine/backends/null/null_video.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/preferences.h"
+#include "engine/ui/canvas_group.h"
 #include "game/player/boy.h"
 #include "game/scenes/change_scene.h"
 #include "game/scenes/splash_screen.h"
@@ -52,6 +53,35 @@ TEST(LaunchFlow, FromTheWaitScreenThroughTheTitleToTheDemoLevelWhateverTheVideoD
         EXPECT_EQ(content.world().engine().targetFrameRate(), 60);
         EXPECT_TRUE(content.scenes().lastErrors().empty());
     }
+}
+
+// Logo, first line, second line, first panel, second panel with the cartridge, start button: each
+// comes in after the one before, a second or two apart.
+TEST(LaunchFlow, TheTitleScreenBringsItsPartsInOneAfterAnother) {
+    ContentWorld content;
+    ASSERT_TRUE(content.load(ChangeScene::splashScreen));
+    auto alpha = [&](const char* name) { return content.find(name)->getComponent<engine::CanvasGroup>()->alpha(); };
+    struct Moment {
+        double at;            // seconds after the title screen opened
+        const char* shown;    // fully in by then
+        const char* waiting;  // not begun yet
+    };
+    const Moment moments[] = {
+        {1.5, "Logo", "Text 1"},           {3.0, "Text 1", "Text 2"},
+        {4.6, "Text 2", "Info Panel 1"},   {6.2, "Info Panel 1", "Info Panel 2"},
+        {8.0, "Cartridge", "Start Button"}, {10.5, "Start Button", nullptr},
+    };
+    double elapsed = content.world().time().timeSinceLevelLoad();
+    for (const Moment& m : moments) {
+        content.world().runFor(m.at - elapsed);
+        elapsed = m.at;
+        EXPECT_FLOAT_EQ(alpha(m.shown), 1.0f) << m.shown << " at " << m.at;
+        if (m.waiting) {
+            EXPECT_FLOAT_EQ(alpha(m.waiting), 0.0f) << m.waiting << " at " << m.at;
+        }
+    }
+    EXPECT_TRUE(content.find("Glow")->activeSelf());
+    EXPECT_TRUE(content.find("Shine")->activeSelf());
 }
 
 TEST(LaunchFlow, ASavedSceneThatNamesNoSceneFallsBackToTheFirstLevel) {
