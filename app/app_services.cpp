@@ -10,6 +10,8 @@ ServiceOptions serviceOptionsFor(const CommandLine& options, const std::filesyst
     wiring.audio = options.headless && !options.audio ? ServiceOptions::Audio::Silent : ServiceOptions::Audio::Device;
     wiring.analytics = ServiceOptions::Analytics::File;
     wiring.physics = true;
+    // Headless runs decode no video: the title video ends at once.
+    wiring.video = options.headless ? ServiceOptions::Video::Null : ServiceOptions::Video::Files;
     return wiring;
 }
 

@@ -46,7 +46,7 @@ const char* usage() {
            "  --data-dir DIR  keep the save file, preferences and analytics in DIR (default: the\n"
            "                  player's data folder; headless, --input, --record and --monkey runs\n"
            "                  play a new game in a scratch folder removed at the end)\n"
-           "  --scene NAME    start in content/scenes/NAME.json (default \"Platformer Level\")\n"
+           "  --scene NAME    start in content/scenes/NAME.json (default \"Wait\": the launch screens)\n"
            "  --size WxH      the window's size, or the screenshot's (default 1280x720, at most 8192)\n"
            "  --screenshot OUT.png  (headless) draw the last frame offscreen and write it as a PNG\n"
            "  check-content   read every asset, template and scene under DIR (default: the one the game uses),\n"

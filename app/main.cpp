@@ -34,8 +34,9 @@
 namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
-// Until the game has its scene flow, a run without --scene plays the demo level.
-constexpr const char* kDefaultScene = "Platformer Level";
+// A run without --scene starts as the game does: the wait screen, then the title screen or the
+// saved game.
+constexpr const char* kDefaultScene = "Wait";
 
 // Every file the run will write, checked before any frame runs (empty: all can be written).
 std::string outputProblems(const app::CommandLine& options) {
@@ -110,6 +111,8 @@ int run(const app::CommandLine& options) {
     if (const auto* sheet = database->load<engine::SpriteSheet>(engine::SpriteSheet::kDefaultPath)) {
         spriteSheet.emplace(engine::SpriteSheet::defaultSlot(), *sheet);
     }
+    app::RunTally tally;
+    tally.sceneFlow.attach(engine);
     engine.loadScene(sceneName);
     if (!engine.loadPendingScene()) {
         std::fprintf(stderr, "kestrel: scene '%s' could not be loaded from %s (see the log above)\n", sceneName.c_str(),
@@ -117,7 +120,6 @@ int run(const app::CommandLine& options) {
         return 2;
     }
     if (engine.scene().roots().empty()) engine::log::warning("Scene '" + sceneName + "' is empty: it has no objects yet");
-    app::RunTally tally;
     tally.observe(engine.scene());
 
     // Headless runs without a picture need no window, SDL or GL at all.
@@ -166,10 +168,10 @@ int run(const app::CommandLine& options) {
             }
         }
     } else {
-        // Real time until the window asks to quit, at most about 60 frames a second (some drivers
-        // claim vsync and do not wait, so the loop paces itself as well).
+        // Real time until the window asks to quit, at the frame rate the game asks for (about 60
+        // when it asks for none; some drivers claim vsync and do not wait, so the loop paces
+        // itself as well).
         using Clock = std::chrono::steady_clock;
-        constexpr auto kFramePeriod = std::chrono::microseconds(16667);
         auto last = Clock::now();
         while (!display->quitRequested() && !session->finished()) {
             const auto now = Clock::now();
@@ -178,7 +180,8 @@ int run(const app::CommandLine& options) {
             tally.observe(engine.scene());
             last = now;
             ++frames;
-            std::this_thread::sleep_until(now + kFramePeriod);
+            const int framesPerSecond = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
+            std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / framesPerSecond));
         }
     }
 

@@ -29,6 +29,20 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+Json sceneFlowSection(const SceneFlowTally& flow) {
+    Json scenes = Json::array();
+    for (const SceneFlowTally::Entry& entry : flow.scenes()) {
+        Json e;
+        e["name"] = entry.name;
+        e["frame"] = entry.frame;
+        e["loadMilliseconds"] = entry.loadMilliseconds;
+        scenes.push_back(std::move(e));
+    }
+    Json section;
+    section["scenes"] = std::move(scenes);
+    return section;
+}
+
 Json boySection(const engine::Scene& scene) {
     Json boy;
     const game::Boy* found = scene.findObjectOfType<game::Boy>(true);
@@ -172,6 +186,7 @@ std::string runReport(engine::Engine& engine, int frames, LogCounter& log, const
     report["inventory"] = inventorySection(scene);
     report["groups"] = groupsSection(scene, tally.groups);
     report["hud"] = hudSection(scene);
+    report["sceneFlow"] = sceneFlowSection(tally.sceneFlow);
     return report.dump(2) + "\n";
 }
 

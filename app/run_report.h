@@ -16,7 +16,8 @@
 //     "groups": { "groups": 4, "woken": 2, "won": 1,
 //                 "arenas": [{ "name": "Arena", "wavesStarted": 1, "waves": 3, "rewardsGiven": 0,
 //                              "finished": false }] },
-//     "hud":    { "found": true, "hearts": 3, "fullHearts": 2, … } (see hud_report.h) }
+//     "hud":    { "found": true, "hearts": 3, "fullHearts": 2, … } (see hud_report.h),
+//     "sceneFlow": { "scenes": [{ "name": "Wait", "frame": 0, "loadMilliseconds": 2.1 }, …] } }
 // Resource counts are keyed by the kinds' ids (what the save file stores), in the list's order; a
 // kind listed twice shows its first count, the one the game reads. "inventory" is {"found": false}
 // without an inventory controller; its "stash" is empty without a progress store.

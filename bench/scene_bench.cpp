@@ -1,11 +1,12 @@
 // The demo level as the game runs it: one frame of simulation (input, fixed steps with physics,
 // every component's hooks, sound bookkeeping; nothing drawn), and one frame drawn at 1280x720
-// into an offscreen window with the software GL driver.
+// into an offscreen window with the software GL driver; and a change of scene into it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/content_folder.h"
 #include "app/wiring/services.h"
@@ -60,6 +61,53 @@ void BM_DemoLevelSimulation(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DemoLevelSimulation)->Unit(benchmark::kMicrosecond);
+
+// A change of scene into the demo level, as the scene changer makes it once the wipe covers:
+// the running level is unloaded, the level is built again from its (already read) content and
+// its first frame runs, starts included.
+void BM_SceneChange(benchmark::State& state) {
+    DemoLevel level;
+    if (!level.load()) {
+        state.SkipWithError("the demo level did not load");
+        return;
+    }
+    int loads = 0;
+    const int listener = level.engine.addSceneLoadedListener([&loads](engine::Scene&) { ++loads; });
+    for (auto _ : state) {
+        level.engine.loadScene("Platformer Level");
+        level.engine.runFrame(kFrameTime);
+    }
+    level.engine.removeSceneLoadedListener(listener);
+    if (loads != static_cast<int>(state.iterations()) || level.engine.scene().name() != "Platformer Level") {
+        state.SkipWithError("a change did not land in the demo level");
+    }
+    state.counters["objects"] = static_cast<double>(level.engine.scene().roots().size());
+}
+BENCHMARK(BM_SceneChange)->Unit(benchmark::kMillisecond);
+
+// The same change the first time the game makes it: the content is read afresh (a new asset
+// database), so the level's file and templates are parsed and checked before the build.
+void BM_SceneChangeFirstTime(benchmark::State& state) {
+    DemoLevel level;
+    if (!level.load()) {
+        state.SkipWithError("the demo level did not load");
+        return;
+    }
+    // The running level holds the assets of the database it came from: every database stays.
+    std::vector<std::unique_ptr<engine::AssetDatabase>> databases;
+    for (auto _ : state) {
+        state.PauseTiming();
+        level.scenes.reset();
+        databases.push_back(std::move(level.database));
+        level.database = std::make_unique<engine::AssetDatabase>(level.content, level.services->types());
+        level.scenes = std::make_unique<engine::SceneManager>(level.engine, *level.database);
+        state.ResumeTiming();
+        level.engine.loadScene("Platformer Level");
+        level.engine.runFrame(kFrameTime);
+    }
+    if (level.engine.scene().name() != "Platformer Level") state.SkipWithError("the change did not land in the demo level");
+}
+BENCHMARK(BM_SceneChangeFirstTime)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_DemoLevelDraw(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -4,6 +4,7 @@
 
 #include "app/wiring/module_table.h"
 #include "engine/backends/modules/audio_device.h"
+#include "engine/backends/theora/theora_video.h"
 #include "engine/math/random.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_filter.h"
@@ -16,6 +17,9 @@ namespace {
 const ServiceOptions& checked(const ServiceOptions& options) {
     if (options.analytics == ServiceOptions::Analytics::File && !options.dataFolder) {
         throw std::invalid_argument("analytics written to a file need a data folder");
+    }
+    if (options.video == ServiceOptions::Video::Files && !options.contentFolder) {
+        throw std::invalid_argument("videos read from files need a content folder");
     }
     return options;
 }
@@ -42,6 +46,11 @@ std::unique_ptr<engine::AudioBackend> makeAudio(const ServiceOptions& options) {
     return std::make_unique<engine::NullAudio>();
 }
 
+std::unique_ptr<engine::VideoBackend> makeVideo(const ServiceOptions& options) {
+    if (options.video == ServiceOptions::Video::Files) return std::make_unique<engine::TheoraVideo>(*options.contentFolder / "videos");
+    return std::make_unique<engine::NullVideo>(options.nullVideo);
+}
+
 std::optional<std::filesystem::path> under(const std::optional<std::filesystem::path>& folder, const char* name) {
     if (!folder) return std::nullopt;
     return *folder / name;
@@ -61,6 +70,8 @@ Services::Services(const ServiceOptions& options)
       analytics_(makeAnalytics(options)),
       captured_(dynamic_cast<engine::CapturingAnalytics*>(analytics_.get())),
       analyticsInstalled_(*analytics_),
+      video_(makeVideo(options)),
+      videoInstalled_(engine::videoBackendSlot(), *video_),
       inputInstalled_(input_),
       inputSystem_(input_),
       audio_(makeAudio(options)) {

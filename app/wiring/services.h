@@ -16,6 +16,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
 #include "engine/backends/null/null_audio.h"
+#include "engine/backends/null/null_video.h"
 #include "engine/core/engine.h"
 #include "engine/core/service_slot.h"
 #include "engine/input/input.h"
@@ -24,6 +25,7 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/font_library.h"
+#include "engine/platform/video_backend.h"
 #include "game/audio/sound_clip_library.h"
 
 namespace app {
@@ -50,6 +52,12 @@ struct ServiceOptions {
     std::optional<std::filesystem::path> contentFolder;
     Audio audio = Audio::Silent;
     Analytics analytics = Analytics::File;
+    enum class Video {
+        Files,  // Ogg Theora files from the content folder's videos/ (which must be given)
+        Null,   // engine::NullVideo in `nullVideo` mode: nothing decoded, each stream ends or fails at once
+    };
+    Video video = Video::Null;
+    engine::NullVideo::Mode nullVideo = engine::NullVideo::Mode::Ends;
     // A physics world that simulates bodies, colliders and triggers in the engine's fixed steps.
     bool physics = true;
     // Reseeds engine::sharedRandom() when given.
@@ -81,6 +89,9 @@ public:
     // The silent backend: always for Audio::Silent, and for Audio::Device when no device opened.
     engine::NullAudio* silentAudio() { return dynamic_cast<engine::NullAudio*>(audio_.get()); }
     engine::AudioSystem& audioSystem() { return *audioSystem_; }
+    engine::VideoBackend& video() { return *video_; }
+    // The null video backend, or nullptr for Video::Files.
+    engine::NullVideo* nullVideo() { return dynamic_cast<engine::NullVideo*>(video_.get()); }
     // The physics world, or nullptr without one.
     engine::PhysicsWorld* physics() { return physics_.get(); }
     engine::TypeRegistry& types() { return types_; }
@@ -117,6 +128,8 @@ private:
     std::unique_ptr<engine::AnalyticsSink> analytics_;
     engine::CapturingAnalytics* captured_ = nullptr;
     engine::ScopedAnalytics analyticsInstalled_;
+    std::unique_ptr<engine::VideoBackend> video_;
+    engine::ScopedService<engine::VideoBackend> videoInstalled_;
     engine::Input input_;
     engine::ScopedInput inputInstalled_;
     engine::Engine engine_;

@@ -1,5 +1,7 @@
 #include "engine/assets/scene_manager.h"
 
+#include <filesystem>
+
 #include "engine/assets/blueprint.h"
 #include "engine/core/log.h"
 
@@ -7,9 +9,22 @@ namespace engine {
 
 SceneManager::SceneManager(Engine& engine, AssetDatabase& database) : engine_(engine), database_(database) {
     engine_.setSceneLoader([this](const std::string& name) { return prepare(name); });
+    engine_.setSceneCatalog([this](const std::string& name) { return hasScene(name); });
 }
 
-SceneManager::~SceneManager() { engine_.setSceneLoader({}); }
+SceneManager::~SceneManager() {
+    engine_.setSceneLoader({});
+    engine_.setSceneCatalog({});
+}
+
+bool SceneManager::hasScene(const std::string& name) const {
+    // A name must stay inside scenes/: no folders, no way up.
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..") {
+        return false;
+    }
+    std::error_code error;
+    return std::filesystem::is_regular_file(database_.root() / "scenes" / (name + ".json"), error);
+}
 
 ContentErrors SceneManager::checkScene(const std::string& name) {
     ContentErrors errors;

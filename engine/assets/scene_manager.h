@@ -23,6 +23,8 @@ public:
 
     // Replaces the scene with content/scenes/<name>.json at the next frame boundary.
     void loadScene(const std::string& name) { engine_.loadScene(name); }
+    // Whether content/scenes/<name>.json exists (the engine's scene catalog while this lives).
+    bool hasScene(const std::string& name) const;
     // The errors that would refuse the scene; empty when it would load.
     ContentErrors checkScene(const std::string& name);
     // The errors of the last scene that was refused.

@@ -30,6 +30,7 @@ bool Engine::hasCurrent() { return currentEngine != nullptr; }
 
 const Time& time() { return Engine::current().time(); }
 void setTimeScale(float scale) { Engine::current().setTimeScale(scale); }
+void setTargetFrameRate(int framesPerSecond) { Engine::current().setTargetFrameRate(framesPerSecond); }
 
 void Engine::removeSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
@@ -146,6 +147,7 @@ bool Engine::loadPendingScene() {
     if (!pendingScene_) return false;
     std::string name = *pendingScene_;
     pendingScene_.reset();
+    for (EngineSystem* s : systems_) s->sceneLoadStarting();
     if (!sceneLoader_) {
         log::error("No scene loader: cannot load scene '" + name + "'");
         return false;

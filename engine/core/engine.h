@@ -21,6 +21,8 @@ class EngineSystem;
 // (having logged why); the running scene then stays.
 using SceneBuilder = std::function<void(Scene&)>;
 using SceneLoader = std::function<std::optional<SceneBuilder>(const std::string& sceneName)>;
+// Answers whether the game has a scene of that name (without loading it).
+using SceneCatalog = std::function<bool(const std::string& sceneName)>;
 
 class Engine {
 public:
@@ -39,6 +41,10 @@ public:
     const Time& time() const { return time_; }
     void setTimeScale(float scale) { time_.timeScale = scale > 0 ? scale : 0; }
     RoutineScheduler& routines() { return routines_; }
+    // Frames a second the game asks the window loop for; 0 leaves it to the platform (about 60).
+    // Headless runs step fixed frames and ignore it.
+    void setTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond > 0 ? framesPerSecond : 0; }
+    int targetFrameRate() const { return targetFrameRate_; }
 
     Scene& scene() { return *scene_; }
     // Holds the objects that survive scene loads.
@@ -49,6 +55,9 @@ public:
     // and before their start.
     void setSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
     void loadScene(const std::string& name) { pendingScene_ = name; }
+    // The scene list: set by the scene manager. Without one no name is known.
+    void setSceneCatalog(SceneCatalog catalog) { sceneCatalog_ = std::move(catalog); }
+    bool hasScene(const std::string& name) const { return sceneCatalog_ && sceneCatalog_(name); }
     bool hasPendingSceneLoad() const { return pendingScene_.has_value(); }
     // Answers an id for removeSceneLoadedListener.
     int addSceneLoadedListener(std::function<void(Scene&)> listener);
@@ -114,6 +123,8 @@ private:
     std::vector<Ref<GameObject>> batchObjects_;
 
     SceneLoader sceneLoader_;
+    SceneCatalog sceneCatalog_;
+    int targetFrameRate_ = 0;
     std::optional<std::string> pendingScene_;
     struct SceneLoadedListener {
         int id;

@@ -12,6 +12,7 @@ public:
     virtual void fixedStep(float) {}          // advance the simulation by one fixed step
     virtual void afterFixedStep() {}          // deliver what the step found (trigger and collision reports)
     virtual void render() {}                  // draw the frame
+    virtual void sceneLoadStarting() {}       // a requested scene is about to be read (it may be refused)
     virtual void sceneUnloading() {}          // the running scene is about to be replaced
 };
 

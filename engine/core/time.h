@@ -29,5 +29,8 @@ struct Time {
 const Time& time();
 // Sets the global time scale (0 freezes the world); negative values are treated as 0.
 void setTimeScale(float scale);
+// Asks the window loop for this many frames a second (0: the platform's own pace); headless runs
+// ignore it.
+void setTargetFrameRate(int framesPerSecond);
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/ui/sprite_sheet.h"
 #include "engine/ui/text.h"
 #include "engine/ui/vertical_layout_group.h"
+#include "engine/ui/video_player.h"
 #include "engine/ui/world_label.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ void registerUiTypes(TypeRegistry& types) {
     types.registerComponent<VerticalLayoutGroup>("VerticalLayoutGroup");
     types.registerComponent<EventSystem>("EventSystem");
     types.registerComponent<WorldLabel>("WorldLabel");
+    types.registerComponent<VideoPlayer>("VideoPlayer");
     types.registerAsset<SpriteAsset>("sprites");
     types.registerAsset<SpriteSheet>("sprite_sheets");
 }

@@ -8,6 +8,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/analytics.h"
@@ -237,6 +238,7 @@ void Boy::onAnimationEvent(PlayerAnimation::AnimationEvent eventType) {
 // --- frame ---
 
 void Boy::start() {
+    engine::setTargetFrameRate(60);
     if (auto* hearts = health.get()) hearts->registerCallback(this);
     showFootSlide(false);
     refreshHealthBar();

@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "game/foundation/animation_behaviour.h"
 #include "game/foundation/animation_behaviour_extensions.h"
+#include "game/foundation/scene_change_handlers.h"
 #include "game/physics/levitating.h"
 #include "game/player/player_animation.h"
 #include "game/player/player_camera.h"
@@ -40,6 +41,8 @@ engine::Vector2 viewportPoint(const engine::Vector2& screenPoint, const engine::
 
 void PlayerDPadMovement::start() {
     if (!touchesCamera.wasSet()) engine::log::error("Missing touchesCamera!", &gameObject());
+    // Once; the handler goes with this component.
+    sceneChangeHandlers().add(*this, [this](const std::string&) { return onSceneChangeStarted(); });
 }
 
 engine::GameObject* PlayerDPadMovement::movementArrow() {

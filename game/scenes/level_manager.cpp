@@ -1,5 +1,6 @@
 #include "game/scenes/level_manager.h"
 
+#include "engine/assets/asset.h"
 #include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/math/random.h"
@@ -11,6 +12,8 @@
 #include "game/enemies/special_enemy_draw.h"
 #include "game/player/boy.h"
 #include "game/player/death_screen_ui.h"
+#include "game/scenes/change_scene.h"
+#include "game/scenes/level_pause_screen.h"
 #include "game/state/game_state.h"
 #include "game/state/level_info.h"
 #include "game/world/inventory_controller.h"
@@ -35,6 +38,10 @@ void LevelManager::declareFields(engine::Fields<LevelManager>& f) {
         .field("gameState", &LevelManager::gameState)
         .field("disableQuickTravel", &LevelManager::disableQuickTravel)
         .field("camera", &LevelManager::camera)
+        .field("checkpointController", &LevelManager::checkpointController)
+        .field("secretController", &LevelManager::secretController)
+        .field("changeScene", &LevelManager::changeScene)
+        .field("ui", &LevelManager::ui)
         .field("boy", &LevelManager::boy)
         .field("playerStartPosition", &LevelManager::playerStartPosition)
         .field("inventoryController", &LevelManager::inventoryController)
@@ -50,6 +57,33 @@ void LevelManager::awake() {
     // Before any group starts (starts come after every awake of the load), so the placeholders
     // know whether they become special when their groups wake them.
     if (level) drawSpecialEnemies(level->specialEnemies, enemies, engine::sharedRandom());
+}
+
+void LevelManager::start() {
+    LevelCanvas* canvasUi = ui.get();
+    if (!level && backupLevelName.empty()) {
+        // Not a level (a launch screen, a cut scene): nothing to pause.
+        if (canvasUi) canvasUi->setPauseButtonVisible(false);
+        return;
+    }
+    LevelPauseScreen* pause = canvasUi ? canvasUi->pauseScreen() : nullptr;
+    if (!pause) return;
+    pause->setLevelTitle(levelName());
+    // Without a story point that unlocks it there is no quick travel (and no error report for
+    // asking about a missing one).
+    bool quickTravel = false;
+    if (!disableQuickTravel && gameState && gameState->unlocksQuickTravelStoryPoint) {
+        quickTravel = engine::mutableAsset(*gameState).isStoryPointDone(gameState->unlocksQuickTravelStoryPoint);
+    }
+    pause->setQuickTravelAvailable(quickTravel);
+    engine::Ref<ChangeScene> changer = changeScene;
+    pause->setQuickTravelActions(
+        [changer] {
+            if (ChangeScene* c = changer.get()) c->goToTallowbyStore();
+        },
+        [changer] {
+            if (ChangeScene* c = changer.get()) c->goToHub();
+        });
 }
 
 void LevelManager::setBoyActive(bool active) { setObjectActive(boy, active); }
@@ -68,7 +102,27 @@ std::string LevelManager::levelName() const {
 
 PlayerInventory* LevelManager::inventory() { return inventoryController.get(); }
 
-DeathScreenUI* LevelManager::deathScreen() { return deathScreenUi.get(); }
+DeathScreenUI* LevelManager::deathScreen() {
+    if (DeathScreenUI* own = deathScreenUi.get()) return own;
+    LevelCanvas* canvasUi = ui.get();
+    return canvasUi ? canvasUi->deathScreen() : nullptr;
+}
+
+std::optional<engine::Vector3> LevelManager::currentCheckpointPosition() const {
+    const LevelCheckpoints* checkpoints = checkpointController.get();
+    return checkpoints ? checkpoints->currentCheckpointPosition() : std::nullopt;
+}
+
+// Without a level canvas named, the scene's heads-up display answers.
+HealthBarDisplay* LevelManager::healthBar() {
+    LevelCanvas* canvasUi = ui.get();
+    return canvasUi ? canvasUi->healthBar() : GameCanvas::healthBarIn(gameObject().scene());
+}
+
+InventoryDisplay* LevelManager::inventoryDisplay() {
+    LevelCanvas* canvasUi = ui.get();
+    return canvasUi ? canvasUi->inventoryDisplay() : GameCanvas::in(gameObject().scene());
+}
 
 const InventoryCounts* LevelManager::inventoryCounts() const { return inventoryController.get(); }
 

@@ -6,8 +6,11 @@
 //
 // It is what the boy knows as his level (PlayerLevel), what conditions read the inventory through
 // (LevelInventory) and what the inventory controller asks for its cap and display
-// (InventoryLevel). The pause screen, checkpoints, secrets and the scene changer join it with the
-// scene-flow work.
+// (InventoryLevel). When the level starts it fills in the pause screen: the level's title, whether
+// quick travel is offered and where its two buttons go; a scene that is no level (no level asset
+// and no backup name) hides the pause button instead. The game canvas, the pause screen, the
+// checkpoint controller and the secret controller are reached through the seams of this folder
+// (LevelCanvas, LevelPauseScreen, LevelCheckpoints, LevelSecrets); each may be missing.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +21,9 @@
 #include "engine/core/ref.h"
 #include "engine/math/vector3.h"
 #include "game/player/player_level.h"
+#include "game/scenes/level_canvas.h"
+#include "game/scenes/level_checkpoints.h"
+#include "game/scenes/level_secrets.h"
 #include "game/state/level_inventory.h"
 #include "game/ui/game_canvas.h"
 #include "game/world/inventory_level.h"
@@ -32,6 +38,7 @@ namespace game {
 
 class Boy;
 class CameraController;
+class ChangeScene;
 class DeathScreenUI;
 class EnemyPlaceholder;
 class GameState;
@@ -49,11 +56,15 @@ public:
     const GameState* gameState = nullptr;
     bool disableQuickTravel = false;
     engine::Ref<CameraController> camera;
+    engine::Ref<LevelCheckpoints> checkpointController;
+    engine::Ref<LevelSecrets> secretController;
+    engine::Ref<ChangeScene> changeScene;
+    engine::Ref<LevelCanvas> ui;
     engine::Ref<Boy> boy;
     engine::Vector3 playerStartPosition;
     engine::Ref<InventoryController> inventoryController;
     std::vector<engine::Ref<EnemyPlaceholder>> enemies;  // may become special enemies
-    // Where the boy's death is shown, until the game canvas holds it.
+    // Where the boy's death is shown when the game canvas does not show it.
     engine::Ref<DeathScreenUI> deathScreenUi;
 
     void setBoyActive(bool active);
@@ -64,9 +75,9 @@ public:
 
     // PlayerLevel
     std::string levelName() const override;
-    std::optional<engine::Vector3> currentCheckpointPosition() const override { return std::nullopt; }
+    std::optional<engine::Vector3> currentCheckpointPosition() const override;
     PlayerInventory* inventory() override;
-    HealthBarDisplay* healthBar() override { return GameCanvas::healthBarIn(gameObject().scene()); }
+    HealthBarDisplay* healthBar() override;
     DeathScreenUI* deathScreen() override;
 
     // LevelInventory
@@ -75,9 +86,10 @@ public:
     // InventoryLevel
     std::int32_t meterMax() const override { return imaginationMax; }
     const GameState* progressStore() const override { return gameState; }
-    InventoryDisplay* inventoryDisplay() override { return GameCanvas::in(gameObject().scene()); }
+    InventoryDisplay* inventoryDisplay() override;
 
     void awake() override;
+    void start() override;
 
     static void declareFields(engine::Fields<LevelManager>& f);
 };

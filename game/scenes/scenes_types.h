@@ -1,6 +1,6 @@
 #pragma once
-// Makes the level's own components (the level manager) known to content loading by their type
-// names. Safe to call more than once.
+// Makes the scene flow's components (scene changer, wipe, level manager, launch screens) known
+// to content loading by their type names. Safe to call more than once.
 namespace engine {
 class TypeRegistry;
 }

@@ -20,10 +20,10 @@ function(digest_of output out)
   set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
 
-run_kestrel(played --headless --frames 150 --input "${SCRIPT}" --record "${WORK}/session.json"
+run_kestrel(played --headless --scene "Platformer Level" --frames 150 --input "${SCRIPT}" --record "${WORK}/session.json"
             --data-dir "${WORK}/played")
 digest_of("${played}" playedDigest)
-run_kestrel(replayed --headless --input "${WORK}/session.json" --report "${WORK}/report.json"
+run_kestrel(replayed --headless --scene "Platformer Level" --input "${WORK}/session.json" --report "${WORK}/report.json"
             --data-dir "${WORK}/replayed")
 digest_of("${replayed}" replayedDigest)
 if(NOT replayed MATCHES "kestrel: 150 frames")

@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/app_services.h"
 #include "app/command_line.h"
@@ -18,6 +19,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/preferences.h"
+#include "engine/platform/video_backend.h"
 #include "engine/render/mesh_filter.h"
 #include "game/audio/sound_clip_library.h"
 #include "game/audio/sound_effect.h"
@@ -88,6 +90,8 @@ const Reach kReaches[] = {
      [](app::Services& s) { return static_cast<const void*>(&s.types()); }},
     {"sound clip library", [] { return static_cast<const void*>(&game::SoundClipLibrary::shared()); },
      [](app::Services& s) { return static_cast<const void*>(&s.clips()); }},
+    {"video backend", [] { return static_cast<const void*>(&engine::videoBackend()); },
+     [](app::Services& s) { return static_cast<const void*>(&s.video()); }},
     {"mesh folder", [] { return static_cast<const void*>(&engine::MeshFilter::meshFolder()); }, nullptr},
     {"save data folder",
      [] {
@@ -141,6 +145,24 @@ TEST(Services, ANestedWiringPutsBackTheOneBefore) {
     EXPECT_EQ(&game::SoundClipLibrary::shared(), &outer.services().clips());
     EXPECT_EQ(outer.physics(), nullptr);
     EXPECT_DEATH(engine::MeshFilter::meshFolder(), "no mesh folder is installed");
+}
+
+// Windowed runs play the content's videos; headless ones use the null backend, whose videos end
+// at once. Files need a content folder to read them from.
+TEST(AppServices, WindowedRunsPlayVideoFilesAndHeadlessOnesDoNot) {
+    struct Case {
+        std::vector<std::string> arguments;
+        app::ServiceOptions::Video video;
+    };
+    const Case cases[] = {{{"--headless"}, app::ServiceOptions::Video::Null}, {{}, app::ServiceOptions::Video::Files}};
+    for (const Case& c : cases) {
+        const app::ParsedCommandLine parsed = app::parseCommandLine(c.arguments);
+        EXPECT_EQ(app::serviceOptionsFor(parsed.options, "/tmp").video, c.video);
+    }
+    app::ServiceOptions options;
+    options.analytics = app::ServiceOptions::Analytics::Off;
+    options.video = app::ServiceOptions::Video::Files;
+    EXPECT_THROW(app::buildServices(options), std::invalid_argument);
 }
 
 TEST(Services, AnalyticsToAFileNeedADataFolder) {

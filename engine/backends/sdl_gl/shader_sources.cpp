@@ -236,8 +236,32 @@ uniform float u_fillStart;
 uniform float u_fillRange;
 uniform float u_fillAmount;
 uniform float u_fillDirection;
+// The scene wipe (u_wipe 1), over the rectangle u_fillRect: progress 0 covers all of it, 1 none.
+// Directions 0..3 open the picture behind a slanted edge from the left, right, bottom or top;
+// 4 opens a ring from the centre.
+uniform int u_wipe;
+uniform float u_wipeProgress;
+uniform float u_wipeDirection;
 out vec4 o_color;
 const float kTwoPi = 6.28318530718;
+const float kWipeFeather = 0.08;
+float wipeCover(vec2 p) {
+    int direction = int(u_wipeDirection + 0.5);
+    float d;
+    if (direction == 4) {
+        d = length(p - 0.5) / 0.7072;
+    } else if (direction == 1) {
+        d = (1.0 - p.x) * 0.85 + p.y * 0.15;
+    } else if (direction == 2) {
+        d = p.y * 0.85 + p.x * 0.15;
+    } else if (direction == 3) {
+        d = (1.0 - p.y) * 0.85 + p.x * 0.15;
+    } else {
+        d = p.x * 0.85 + (1.0 - p.y) * 0.15;
+    }
+    float edge = u_wipeProgress * (1.0 + kWipeFeather) - kWipeFeather;
+    return smoothstep(edge, edge + kWipeFeather, d);
+}
 void main() {
     vec4 color = v_color;
     if (u_mode == 1) {
@@ -248,6 +272,7 @@ void main() {
     } else {
         color *= texture(u_texture, v_uv);
     }
+    if (u_wipe == 1) color.a *= wipeCover((v_local - u_fillRect.xy) / max(u_fillRect.zw, vec2(1e-4)));
     if (u_fillRange > 0.0) {
         vec2 p = (v_local - u_fillRect.xy) / max(u_fillRect.zw, vec2(1e-4)) - u_fillCenter;
         float angle = atan(p.y, p.x);

@@ -32,6 +32,10 @@ bool drawsOverScreen(const Canvas& canvas) {
            (canvas.renderMode() == Canvas::RenderMode::ScreenSpaceCamera && !canvas.worldCamera());
 }
 
+// Graphics whose material has this shader are drawn as the scene wipe, from the material's
+// "_Progress" (0 covered, 1 clear) and "_Direction".
+constexpr const char* kSceneWipeShader = "UI/SceneWipe";
+
 struct RadialFill {
     float centerX, centerY;  // 0..1 of the rectangle
     float startDegrees;      // where a counter-clockwise sweep starts
@@ -208,8 +212,19 @@ void UiPass::drawItem(const CanvasDrawList::Item& item, const Matrix4x4& viewPro
         program.set("u_fillDirection", image->fillClockwise() ? -1.0f : 1.0f);
     }
     program.set("u_fillRange", fillRange);
+    const Material* material = graphic.material();
+    const bool wipe = material && material->shader()->name() == kSceneWipeShader && graphic.findRectTransform();
+    if (wipe) {
+        const Rect r = graphic.findRectTransform()->rect();
+        program.set("u_fillRect", Vector4{r.x, r.y, r.width, r.height});
+        program.set("u_wipe", 1);
+        program.set("u_wipeProgress", material->getFloat("_Progress"));
+        program.set("u_wipeDirection", material->getFloat("_Direction"));
+    }
     gl::BindTexture(GL_TEXTURE_2D, resources_.textures.get(item.texture));
     resources_.sprites.draw(list_.mesh(item));
+    // The other users of the program (particles) draw no wipe.
+    if (wipe) program.set("u_wipe", 0);
     ++stats.graphics;
 }
 

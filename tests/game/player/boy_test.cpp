@@ -213,6 +213,14 @@ TEST(BoyGuards, AnInvalidPositionIsReportedOncePerChange) {
     EXPECT_EQ(world.analytics().count(engine::CapturingAnalytics::Kind::Error, "Player NaN position (previous: (0.0, 5.0, 0.0))"), 1u);
 }
 
+TEST(BoyStart, AsksTheWindowForSixtyFramesASecond) {
+    testing_support::TestWorld world;
+    EXPECT_EQ(world.engine().targetFrameRate(), 0) << "the platform's own pace until someone asks";
+    world.create("Boy")->addComponent<Boy>();
+    world.step();
+    EXPECT_EQ(world.engine().targetFrameRate(), 60);
+}
+
 TEST(BoyInstance, IsLookedUpAgainOnceTheCachedBoyIsGone) {
     BoyWorld w;
     EXPECT_EQ(Boy::instance(), w.boy);

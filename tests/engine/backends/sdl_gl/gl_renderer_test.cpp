@@ -438,3 +438,47 @@ TEST_F(RendererTest, TheRendererBringsFontsOnlyWhenTheWiringGaveNone) {
     EXPECT_EQ(FontLibrary::shared(), &given);
     renderer.reset();
 }
+
+// The scene wipe: an image whose material has the "UI/SceneWipe" shader covers its rectangle by the
+// material's "_Progress" (0 all, 1 none) along the look "_Direction" names.
+TEST_F(RendererTest, TheSceneWipeCoversByItsProgressAndDirection) {
+    // Points of the screen as fractions from its bottom-left, and whether the cover hides each.
+    struct Point {
+        float x, y;
+        bool covered;
+    };
+    struct Case {
+        float progress;
+        float direction;
+        std::vector<Point> points;
+    };
+    const Case cases[] = {
+        {0.0f, 0, {{0.1f, 0.5f, true}, {0.5f, 0.5f, true}, {0.9f, 0.9f, true}}},
+        {1.0f, 0, {{0.1f, 0.5f, false}, {0.5f, 0.5f, false}, {0.9f, 0.9f, false}}},
+        // From the left: the left third is open, the right third covered.
+        {0.5f, 0, {{0.1f, 0.5f, false}, {0.3f, 0.5f, false}, {0.7f, 0.5f, true}, {0.9f, 0.5f, true}}},
+        // From the right.
+        {0.5f, 1, {{0.1f, 0.5f, true}, {0.3f, 0.5f, true}, {0.7f, 0.5f, false}, {0.9f, 0.5f, false}}},
+        // A ring opening from the centre.
+        {0.5f, 4, {{0.5f, 0.5f, false}, {0.05f, 0.05f, true}, {0.95f, 0.95f, true}}},
+    };
+    frontCamera(Color::black());
+    addShape(PrimitiveType::Cube, {0, 0, 0}, Color::red(), "Unlit/Color")->transform().setLocalScale({20, 20, 1});
+    Canvas* canvas = addCanvas();
+    auto* cover = addElement(&canvas->gameObject(), "Cover", {0, 0}, {static_cast<float>(kW), static_cast<float>(kH)})
+                      .gameObject()
+                      .addComponent<Image>();
+    cover->setColor(Color::green());
+    auto wipe = std::make_shared<Material>("UI/SceneWipe");
+    cover->setMaterial(wipe);
+    for (const Case& c : cases) {
+        wipe->setFloat("_Progress", c.progress);
+        wipe->setFloat("_Direction", c.direction);
+        const RgbaImage image = draw();
+        for (const Point& p : c.points) {
+            const Color32 seen = image.at(static_cast<int>(p.x * kW), static_cast<int>((1 - p.y) * kH));
+            EXPECT_TRUE(near(seen, p.covered ? rgb(0, 1, 0) : rgb(1, 0, 0)))
+                << "progress " << c.progress << " direction " << c.direction << " at " << p.x << ", " << p.y;
+        }
+    }
+}

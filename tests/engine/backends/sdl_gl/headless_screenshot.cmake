@@ -1,7 +1,7 @@
 # `kestrel --headless --frames 3 --screenshot OUT` writes a 1280x720 PNG.
 # cmake -DKESTREL=<kestrel> -DOUT=<png> -DDATA=<data dir> -P headless_screenshot.cmake
 file(REMOVE "${OUT}")
-execute_process(COMMAND "${KESTREL}" --headless --frames 3 --screenshot "${OUT}" --data-dir "${DATA}"
+execute_process(COMMAND "${KESTREL}" --headless --scene "Platformer Level" --frames 3 --screenshot "${OUT}" --data-dir "${DATA}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}${errors}")
 if(NOT result EQUAL 0)
