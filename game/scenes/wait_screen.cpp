@@ -1,5 +1,8 @@
 #include "game/scenes/wait_screen.h"
 
+#include <exception>
+#include <string>
+
 #include "engine/assets/asset.h"
 #include "engine/assets/fields.h"
 #include "engine/core/log.h"
@@ -53,6 +56,19 @@ void WaitScreen::videoError(engine::VideoPlayer&, const std::string& message) {
     startRoutine(giveUpAfter(errorGrace));
 }
 
+// The scene the save file resumes in. A progress store that names no story start point cannot
+// say where a game without a stored scene resumes: that is logged and the game goes on, as a
+// wait screen that stopped here would never end.
+std::string WaitScreen::sceneToResume() const {
+    if (!gameState) return {};
+    try {
+        return engine::mutableAsset(*gameState).getCurrentScene();
+    } catch (const std::exception& fault) {
+        engine::log::error(std::string("The save file names no scene to resume in: ") + fault.what(), &gameObject());
+        return {};
+    }
+}
+
 void WaitScreen::startGame() {
     if (started_) return;
     started_ = true;
@@ -63,7 +79,7 @@ void WaitScreen::startGame() {
     }
     engine::Preferences& preferences = engine::preferences();
     if (preferences.getInt(kSeenSplashScreen, 0) != 0) {
-        std::string scene = gameState ? engine::mutableAsset(*gameState).getCurrentScene() : std::string();
+        std::string scene = sceneToResume();
         // A new game without a story start point has no scene yet: the first level.
         if (scene.empty()) scene = ChangeScene::platformerLevel;
         changer->goToScene(scene);

@@ -41,6 +41,7 @@ public:
     static void declareFields(engine::Fields<WaitScreen>& f);
 
 private:
+    std::string sceneToResume() const;
     engine::Routine waitForVideo();
     engine::Routine giveUpAfter(float seconds);
 

@@ -4,9 +4,11 @@
 
 #include "engine/backends/null/null_video.h"
 #include "engine/platform/preferences.h"
+#include "engine/platform/scratch_folder.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/video_player.h"
 #include "game/scenes/wait_screen.h"
+#include "game/state/game_state.h"
 #include "tests/game/scenes/scene_flow_world.h"
 
 namespace scenes_test {
@@ -28,8 +30,10 @@ struct LaunchWorld : SceneFlowWorld {
             auto* screen = scene.createObject("Wait Screen")->addComponent<game::WaitScreen>();
             screen->player = player;
             screen->changeScene = scene.findObjectOfType<ChangeScene>();
+            screen->gameState = gameState;
         };
     }
+    const game::GameState* gameState = nullptr;  // the wait screen's progress store
     // Seconds of play until the running scene is `name`, or a negative number after `limit`.
     double secondsUntil(const std::string& name, double limit = 20) {
         const double start = world.time().unscaledTime;
@@ -76,6 +80,22 @@ TEST(WaitScreen, ALaterLaunchSkipsTheTitleScreen) {
     // Without a progress store the new game's scene is the first level.
     EXPECT_GT(launch.secondsUntil(ChangeScene::platformerLevel), 0);
     EXPECT_EQ(launch.world.analytics().findDesign("Scene:Started:Splash screen"), nullptr);
+}
+
+// A progress store without a story start point cannot say where a game resumes: a later launch
+// logs it and still reaches the first level instead of waiting on the logo for ever.
+TEST(WaitScreen, ALaterLaunchWithoutAStoryStartPointGoesToTheFirstLevel) {
+    LaunchWorld launch(NullVideo::Mode::Ends);
+    engine::ScratchFolder data;
+    const auto before = game::GameState::setDataFolder(data.path());
+    game::GameState store;  // no story start point, no scene in the save
+    launch.world.preferences().setInt(game::WaitScreen::kSeenSplashScreen, 1);
+    launch.gameState = &store;
+    launch.open(ChangeScene::wait);
+    EXPECT_GT(launch.secondsUntil(ChangeScene::platformerLevel), 0);
+    EXPECT_TRUE(launch.world.log().contains(
+        "The save file names no scene to resume in: GameState: storyStartPoint is not set"));
+    game::GameState::setDataFolder(before);
 }
 
 TEST(WaitScreen, StartsTheGameOnce) {
