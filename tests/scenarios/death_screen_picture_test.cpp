@@ -1,17 +1,13 @@
 // The death screen drawn over the demo level offscreen once its revive button has woken: the
 // darkened picture, the count the headstone kept in the gem's own colour with the gem's icon after
-// it, and the revive button with its caption. (Skipped on a machine where no offscreen GL context
-// can be had; scripts/setup installs Mesa for one.) With KESTREL_PICTURE_OUT set the picture is
-// also written there as a PNG, to look at.
+// it, and the revive button with its caption. With KESTREL_PICTURE_OUT set the picture is also
+// written there as a PNG, to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
-#include "engine/assets/png_file.h"
 #include "engine/math/color32.h"
-#include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -20,14 +16,13 @@
 #include "game/player/death_screen_ui.h"
 #include "game/ui/game_canvas.h"
 #include "tests/scenarios/demo_level_gems.h"
-#include "tests/scenarios/offscreen_picture.h"
-#include "tests/scenarios/scenario_content.h"
+#include "tests/scenarios/demo_level_picture.h"
 
 namespace scenario_test {
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
+constexpr int kWidth = DemoLevelPicture::kWidth;
+constexpr int kHeight = DemoLevelPicture::kHeight;
 
 // The picture's pixels inside a quad of the label's glyph mesh (corners in the label's space):
 // how many come within `tolerance` of `colour` on every channel.
@@ -49,15 +44,7 @@ int pixelsNear(const engine::RgbaImage& picture, const engine::Text& label, cons
     return count;
 }
 
-TEST(DeathScreenPicture, TheKeptCountInItsColourTheGemIconAndTheReviveButtonShow) {
-    OffscreenPicture offscreen = openOffscreenPicture(kWidth, kHeight);
-    if (!offscreen.window) GTEST_SKIP() << "No offscreen GL context on this machine (install Mesa through scripts/setup): " << offscreen.error;
-    ASSERT_TRUE(offscreen.renderer) << offscreen.error;
-
-    ContentWorld content;
-    engine::Screen::setSize(kWidth, kHeight);
-    ASSERT_TRUE(content.load("Platformer Level"));
-    content.world().step(30);
+TEST_F(DemoLevelPicture, TheDeathScreenShowsTheKeptCountInItsColourTheGemIconAndTheReviveButton) {
     const game::ResourceType* gems = giveDemoLevelGems(content, 40);
     ASSERT_NE(gems, nullptr);
     content.find("Boy")->getComponent<game::Damageable>()->killSelf();
@@ -67,12 +54,8 @@ TEST(DeathScreenPicture, TheKeptCountInItsColourTheGemIconAndTheReviveButtonShow
     ASSERT_NE(hud, nullptr);
     game::DeathScreenUI* screen = hud->deathScreen.get();
     ASSERT_TRUE(screen && screen->gameObject().activeInHierarchy());
-    const engine::RgbaImage picture = offscreen.renderer->renderToImage(kWidth, kHeight);
+    const engine::RgbaImage picture = takeLevelPicture();
     ASSERT_EQ(picture.width, kWidth);
-    if (const char* out = std::getenv("KESTREL_PICTURE_OUT")) {
-        std::string error;
-        EXPECT_TRUE(engine::writePng(out, picture, error)) << error;
-    }
 
     // The count: its digits drawn in the gem's text colour (not the label's white), no tags as text.
     engine::Text& label = *screen->resourceText;
@@ -103,7 +86,6 @@ TEST(DeathScreenPicture, TheKeptCountInItsColourTheGemIconAndTheReviveButtonShow
     }
     EXPECT_GT(green, 200) << "no revive button";
     EXPECT_GT(white, 20) << "no revive caption";
-    engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
 }  // namespace

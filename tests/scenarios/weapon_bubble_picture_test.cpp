@@ -1,40 +1,24 @@
 // A weapon stand's bubble drawn over the demo level offscreen while the boy stands at the stand:
-// the bubble is on the picture, clear of the pause button, its title, subtitle, description and price draw their tags as
-// colour, slant and icons (never as text), and every line keeps inside the bubble. (Skipped on a
-// machine where no offscreen GL context can be had; scripts/setup installs Mesa for one.) With
-// KESTREL_PICTURE_OUT set the picture is also written there as a PNG, to look at.
+// the bubble is on the picture, clear of the pause button; its title, subtitle, description and
+// price draw their tags as colour, slant and icons (never as text), and every line keeps inside
+// the bubble. With KESTREL_PICTURE_OUT set the picture is also written there as a PNG, to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
-#include "engine/assets/png_file.h"
-#include "engine/render/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/state/game_state.h"
 #include "game/world/interaction_point.h"
 #include "game/world/interaction_point_bubble.h"
 #include "game/world/inventory_controller.h"
-#include "tests/scenarios/offscreen_picture.h"
-#include "tests/scenarios/scenario_content.h"
+#include "tests/scenarios/demo_level_picture.h"
 
 namespace scenario_test {
 namespace {
 
-constexpr int kWidth = 960;
-constexpr int kHeight = 540;
-
-TEST(WeaponBubblePicture, TheBoltStandsOfferReadsInsideItsBubbleWithColoursAndTheGemIcon) {
-    OffscreenPicture offscreen = openOffscreenPicture(kWidth, kHeight);
-    if (!offscreen.window) GTEST_SKIP() << "No offscreen GL context on this machine (install Mesa through scripts/setup): " << offscreen.error;
-    ASSERT_TRUE(offscreen.renderer) << offscreen.error;
-
-    ContentWorld content;
-    engine::Screen::setSize(kWidth, kHeight);
-    ASSERT_TRUE(content.load("Platformer Level"));
-    content.world().step(10);
+TEST_F(DemoLevelPicture, TheBoltStandsOfferReadsInsideItsBubbleWithColoursAndTheGemIcon) {
     content.find("Weapon Shop")->setActive(true);  // as beating the arena's last wave does
     content.world().step();
     auto* stand = content.find("Cerulean Bolt Stand")->getComponent<game::InteractionPoint>();
@@ -46,12 +30,8 @@ TEST(WeaponBubblePicture, TheBoltStandsOfferReadsInsideItsBubbleWithColoursAndTh
     game::InteractionPointBubble* bubble = stand->iPointBubble();
     ASSERT_NE(bubble, nullptr);
 
-    const engine::RgbaImage picture = offscreen.renderer->renderToImage(kWidth, kHeight);
+    const engine::RgbaImage picture = takeLevelPicture();
     ASSERT_EQ(picture.width, kWidth);
-    if (const char* out = std::getenv("KESTREL_PICTURE_OUT")) {
-        std::string error;
-        EXPECT_TRUE(engine::writePng(out, picture, error)) << error;
-    }
 
     const std::array<engine::Vector2, 4> card = bubble->getComponent<engine::RectTransform>()->screenCorners();
     EXPECT_GE(card[0].x, 0);
@@ -92,7 +72,6 @@ TEST(WeaponBubblePicture, TheBoltStandsOfferReadsInsideItsBubbleWithColoursAndTh
         inside(mesh.vertices);
         inside(mesh.spriteVertices);
     }
-    engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
 }  // namespace
