@@ -1,13 +1,11 @@
 #include "game/dialogue/dialogue_types.h"
 
 #include "engine/assets/type_registry.h"
-#include "game/dialogue/small_bubble_panel.h"
 #include "game/dialogue/ui_small_speech_bubble.h"
 
 namespace game {
 
 void registerDialogueTypes(engine::TypeRegistry& types) {
-    types.registerComponent<SmallBubblePanel>("SmallBubblePanel");
     types.registerComponent<UISmallSpeechBubble>("UISmallSpeechBubble");
 }
 

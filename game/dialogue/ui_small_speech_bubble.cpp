@@ -10,9 +10,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/audio/audio_effect.h"
-#include "game/dialogue/small_bubble_canvas.h"
 #include "game/foundation/ui_alpha_animation.h"
 #include "game/ui/floating_ui.h"
+#include "game/ui/game_canvas.h"
 
 namespace game {
 
@@ -43,12 +43,12 @@ void UISmallSpeechBubble::declareFields(engine::Fields<UISmallSpeechBubble>& f) 
 UISmallSpeechBubble* UISmallSpeechBubble::templateShow(const engine::Template& source, const std::string& text,
                                                        engine::GameObject* attachedTo, float offset,
                                                        engine::GameObject* context) {
-    SmallBubbleCanvas* canvas = SmallBubbleCanvas::shared();
-    engine::Transform* parent = canvas ? &canvas->smallBubbleParent() : nullptr;
-    engine::GameObject* home = parent ? &parent->gameObject() : (attachedTo ? attachedTo : context);
-    if (!home) return nullptr;
+    engine::GameObject* anchor = attachedTo ? attachedTo : context;
+    if (!anchor) return nullptr;
+    GameCanvas* canvas = GameCanvas::in(anchor->scene());
+    engine::Transform* parent = canvas ? &canvas->transform() : nullptr;
     if (!canvas) engine::log::warning("No canvas for small speech bubbles: the bubble goes to the scene root", context);
-    engine::GameObject* made = engine::instantiate(source, home->scene(), parent);
+    engine::GameObject* made = engine::instantiate(source, anchor->scene(), parent);
     UISmallSpeechBubble* bubble = made ? made->getComponent<UISmallSpeechBubble>() : nullptr;
     if (!bubble) {
         engine::log::error("The small speech bubble template has no UISmallSpeechBubble", context);
@@ -57,7 +57,7 @@ UISmallSpeechBubble* UISmallSpeechBubble::templateShow(const engine::Template& s
     }
     // Drawn behind the rest of the interface.
     if (parent) made->transform().setSiblingIndex(0);
-    if (canvas) canvas->addSpeechBubble(*bubble);
+    if (canvas) canvas->addSpeechBubble(bubble);
     if (FloatingUI* follow = bubble->floatingUI.get()) follow->attach(attachedTo, engine::Vector3{0, offset, 0});
     bubble->updateText(text);
     return bubble;
@@ -76,6 +76,8 @@ void UISmallSpeechBubble::dismiss() {
         engine::destroy(&gameObject());  // nothing to fade: gone at once
     }
 }
+
+AnimationBehaviour* UISmallSpeechBubble::stepAsideAnimation() { return hideAnimation.get(); }
 
 bool UISmallSpeechBubble::keepOnScreen() const {
     const FloatingUI* follow = floatingUI.get();

@@ -13,9 +13,9 @@
 #include "game/player/boy.h"
 #include "game/player/death_screen_ui.h"
 #include "game/scenes/change_scene.h"
-#include "game/scenes/level_pause_screen.h"
 #include "game/state/game_state.h"
 #include "game/state/level_info.h"
+#include "game/ui/level_pause_screen.h"
 #include "game/world/inventory_controller.h"
 
 namespace game {
@@ -66,7 +66,7 @@ void LevelManager::start() {
         if (canvasUi) canvasUi->setPauseButtonVisible(false);
         return;
     }
-    LevelPauseScreen* pause = canvasUi ? canvasUi->pauseScreen() : nullptr;
+    LevelPauseScreen* pause = canvasUi ? canvasUi->levelPauseScreen() : nullptr;
     if (!pause) return;
     pause->setLevelTitle(levelName());
     // Without a story point that unlocks it there is no quick travel (and no error report for
@@ -105,7 +105,7 @@ PlayerInventory* LevelManager::inventory() { return inventoryController.get(); }
 DeathScreenUI* LevelManager::deathScreen() {
     if (DeathScreenUI* own = deathScreenUi.get()) return own;
     LevelCanvas* canvasUi = ui.get();
-    return canvasUi ? canvasUi->deathScreen() : nullptr;
+    return canvasUi ? canvasUi->deathScreenUi() : nullptr;
 }
 
 std::optional<engine::Vector3> LevelManager::currentCheckpointPosition() const {
@@ -113,15 +113,14 @@ std::optional<engine::Vector3> LevelManager::currentCheckpointPosition() const {
     return checkpoints ? checkpoints->currentCheckpointPosition() : std::nullopt;
 }
 
-// Without a level canvas named, the scene's heads-up display answers.
 HealthBarDisplay* LevelManager::healthBar() {
     LevelCanvas* canvasUi = ui.get();
-    return canvasUi ? canvasUi->healthBar() : GameCanvas::healthBarIn(gameObject().scene());
+    return canvasUi ? canvasUi->healthBarDisplay() : nullptr;
 }
 
 InventoryDisplay* LevelManager::inventoryDisplay() {
     LevelCanvas* canvasUi = ui.get();
-    return canvasUi ? canvasUi->inventoryDisplay() : GameCanvas::in(gameObject().scene());
+    return canvasUi ? canvasUi->inventoryDisplay() : nullptr;
 }
 
 const InventoryCounts* LevelManager::inventoryCounts() const { return inventoryController.get(); }

@@ -8,9 +8,10 @@
 // (LevelInventory) and what the inventory controller asks for its cap and display
 // (InventoryLevel). When the level starts it fills in the pause screen: the level's title, whether
 // quick travel is offered and where its two buttons go; a scene that is no level (no level asset
-// and no backup name) hides the pause button instead. The game canvas, the pause screen, the
-// checkpoint controller and the secret controller are reached through the seams of this folder
-// (LevelCanvas, LevelPauseScreen, LevelCheckpoints, LevelSecrets); each may be missing.
+// and no backup name) hides the pause button instead. The interface is the game canvas named in
+// `ui` (as LevelCanvas, with its LevelPauseScreen); the checkpoint controller and the secret
+// controller are reached through the seams of this folder (LevelCheckpoints, LevelSecrets). Each
+// may be missing.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,11 +22,10 @@
 #include "engine/core/ref.h"
 #include "engine/math/vector3.h"
 #include "game/player/player_level.h"
-#include "game/scenes/level_canvas.h"
 #include "game/scenes/level_checkpoints.h"
 #include "game/scenes/level_secrets.h"
 #include "game/state/level_inventory.h"
-#include "game/ui/game_canvas.h"
+#include "game/ui/level_canvas.h"
 #include "game/world/inventory_level.h"
 
 namespace engine {

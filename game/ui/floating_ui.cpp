@@ -15,7 +15,8 @@ void FloatingUI::declareFields(engine::Fields<FloatingUI>& f) {
     f.field("rectTransform", &FloatingUI::rectTransform)
         .field("attachedTo", &FloatingUI::attachedTo)
         .field("keepOnScreen", &FloatingUI::keepOnScreen)
-        .field("offset", &FloatingUI::offset);
+        .field("offset", &FloatingUI::offset)
+        .field("topMargin", &FloatingUI::topMargin);
 }
 
 void FloatingUI::attach(engine::GameObject* object, const engine::Vector3& worldOffset) {
@@ -62,6 +63,10 @@ void FloatingUI::lateUpdate() {
         outsideRightEdge = std::max(0.0f, position.x + halfWidth - canvasWidth);
         outsideLeftEdge = std::max(0.0f, halfWidth - position.x);
         position.x = position.x - outsideRightEdge + outsideLeftEdge;
+        if (topMargin >= 0 && canvas) {
+            const float top = position.y + rect->rect().height * (1 - rect->pivot().y);
+            position.y -= std::max(0.0f, top - (canvas->size().y - topMargin));
+        }
     }
     rect->setAnchoredPosition(position);
 }

@@ -4,7 +4,10 @@
 // position becomes the main camera's screen position of (attachedTo's position + offset), scaled
 // from the camera's pixels to the canvas's and divided by the canvas's scale factor. With
 // keepOnScreen the element is pushed back horizontally so that all of it stays on the canvas
-// (outsideLeftEdge / outsideRightEdge say by how much); the height is never limited.
+// (outsideLeftEdge / outsideRightEdge say by how much). The height is not limited unless the
+// element asks for a top margin: then keepOnScreen also pushes it down until its top edge is that
+// far under the canvas's top (a bubble high over a far object stays clear of the heads-up
+// display's top row and keeps its header on the screen).
 //
 // The camera, the canvas and its scale are taken when the element starts, and again whenever one
 // of them is missing (an element attached before its first frame, a camera made later).
@@ -29,6 +32,7 @@ public:
     engine::Ref<engine::GameObject> attachedTo;
     bool keepOnScreen = false;
     engine::Vector3 offset;  // world units added to the followed position
+    float topMargin = -1;    // canvas units; below 0: the top is not limited
 
     // State.
     float outsideLeftEdge = 0;

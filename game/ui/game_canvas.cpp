@@ -11,6 +11,7 @@
 #include "game/foundation/ui_alpha_animation.h"
 #include "game/player/death_screen_ui.h"
 #include "game/ui/energy_bar_ui.h"
+#include "game/ui/level_pause_screen.h"
 #include "game/ui/showing_screen.h"
 #include "game/ui/small_speech_bubble_view.h"
 #include "game/ui/ui_health_bar.h"
@@ -55,10 +56,7 @@ void GameCanvas::declareFields(engine::Fields<GameCanvas>& f) {
 
 GameCanvas* GameCanvas::in(const engine::Scene& scene) { return scene.findObjectOfType<GameCanvas>(true); }
 
-HealthBarDisplay* GameCanvas::healthBarIn(const engine::Scene& scene) {
-    const GameCanvas* canvas = in(scene);
-    return canvas ? canvas->healthBarDisplay() : nullptr;
-}
+LevelPauseScreen* GameCanvas::levelPauseScreen() { return dynamic_cast<LevelPauseScreen*>(pauseScreen.get()); }
 
 void GameCanvas::shouldReturnToVillage() {
     callbacks_.notify([](Callback& listener) { listener.shouldReturnToVillage(); });
@@ -94,12 +92,12 @@ void GameCanvas::update() {
             speechBubbles.erase(speechBubbles.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        showAnimated(bubble->hideAnimation(), !conversation);
+        showAnimated(bubble->stepAsideAnimation(), !conversation);
         ++i;
     }
 }
 
-HealthBarDisplay* GameCanvas::healthBarDisplay() const { return healthBar.get(); }
+HealthBarDisplay* GameCanvas::healthBarDisplay() { return healthBar.get(); }
 
 void GameCanvas::showItems(const ResourceList& resources) {
     if (UIItemsPanel* panel = itemsPanel.get()) panel->setItems(resources);

@@ -9,13 +9,16 @@
 // scale above 0) where the level allows pausing; the quest log shows unless a conversation or the
 // death screen does; small speech bubbles hide while a conversation shows.
 //
-// It is what the inventory shows its resources on (InventoryDisplay); its health bar is the boy's.
+// It is the level's canvas for the level manager (LevelCanvas), what the inventory shows its
+// resources on (InventoryDisplay), and the home of small speech bubbles: they go in as its first
+// children, behind the rest of the interface. Its health bar is the boy's.
 #include <vector>
 
 #include "engine/assets/fields_fwd.h"
 #include "engine/core/callback_list.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/ui/level_canvas.h"
 #include "game/world/inventory_display.h"
 
 namespace engine {
@@ -35,7 +38,7 @@ class UIHealthBar;
 class UIImagination;
 class UIItemsPanel;
 
-class GameCanvas : public engine::Component, public InventoryDisplay {
+class GameCanvas : public engine::Component, public LevelCanvas, public InventoryDisplay {
 public:
     class Callback {
     public:
@@ -61,19 +64,21 @@ public:
 
     // The first game canvas of the scene (inactive ones included), or nullptr.
     static GameCanvas* in(const engine::Scene& scene);
-    // That canvas's hearts, or nullptr.
-    static HealthBarDisplay* healthBarIn(const engine::Scene& scene);
 
     bool pauseButtonVisible() const { return pauseButtonVisible_; }
-    void setPauseButtonVisible(bool visible) { pauseButtonVisible_ = visible; }
 
     void registerCallback(Callback* callback) { callbacks_.add(callback); }
     void shouldReturnToVillage();
     void shouldReload();
     void addSpeechBubble(SmallSpeechBubbleView* bubble);
 
-    // The hearts, as the boy knows them; nullptr without a bar.
-    HealthBarDisplay* healthBarDisplay() const;
+    // LevelCanvas (each nullptr when the canvas lacks that part)
+    void setPauseButtonVisible(bool visible) override { pauseButtonVisible_ = visible; }
+    // The pause screen, when the one hung on the canvas is the level's kind.
+    LevelPauseScreen* levelPauseScreen() override;
+    HealthBarDisplay* healthBarDisplay() override;
+    InventoryDisplay* inventoryDisplay() override { return this; }
+    DeathScreenUI* deathScreenUi() override { return deathScreen.get(); }
 
     // InventoryDisplay
     void showItems(const ResourceList& resources) override;

@@ -1,7 +1,11 @@
 #include "tests/scenarios/offscreen_picture.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
+#include "engine/assets/png_file.h"
+#include "engine/render/screen.h"
 #include "tests/scenarios/scenario_content.h"
 
 namespace scenario_test {
@@ -26,6 +30,21 @@ OffscreenPicture openOffscreenPicture(int width, int height) {
     made.renderer = engine::GlRenderer::create(*made.window, rendererOptions, made.error);
     if (made.renderer) made.renderer->setDrawsToWindow(false);
     return made;
+}
+
+engine::RgbaImage takePicture(engine::GlRenderer& renderer, int width, int height) {
+    engine::RgbaImage picture = renderer.renderToImage(width, height);
+    if (const char* out = std::getenv("KESTREL_PICTURE_OUT")) {
+        std::string error;
+        EXPECT_TRUE(engine::writePng(out, picture, error)) << error;
+    }
+    return picture;
+}
+
+ScopedScreenSize::ScopedScreenSize(int width, int height) { engine::Screen::setSize(width, height); }
+
+ScopedScreenSize::~ScopedScreenSize() {
+    engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
 }  // namespace scenario_test

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/rgba_image.h"
 #include "engine/backends/sdl_gl/gl_renderer.h"
 #include "engine/backends/sdl_gl/gl_window.h"
 
@@ -20,5 +21,19 @@ struct OffscreenPicture {
 // The hidden window alone; null (with the reason in `error`) where no offscreen context can be had.
 std::unique_ptr<engine::GlWindow> openOffscreenWindow(int width, int height, std::string& error);
 OffscreenPicture openOffscreenPicture(int width, int height);
+
+// The renderer's picture of the running scene; with KESTREL_PICTURE_OUT set it is also written
+// there as a PNG, to look at (a failed write is a test failure).
+engine::RgbaImage takePicture(engine::GlRenderer& renderer, int width, int height);
+
+// The engine's screen at the picture's size while it lives, the default size again after (also
+// when a test stops at a failed assertion).
+class ScopedScreenSize {
+public:
+    ScopedScreenSize(int width, int height);
+    ~ScopedScreenSize();
+    ScopedScreenSize(const ScopedScreenSize&) = delete;
+    ScopedScreenSize& operator=(const ScopedScreenSize&) = delete;
+};
 
 }  // namespace scenario_test

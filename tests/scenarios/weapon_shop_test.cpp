@@ -9,12 +9,15 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/physics/damageable.h"
 #include "game/player/boy.h"
 #include "game/player/player_animation.h"
 #include "game/player/player_swipe_movement.h"
 #include "game/player/player_three_step_attack.h"
+#include "game/dialogue/ui_small_speech_bubble.h"
+#include "game/foundation/ui_alpha_animation.h"
 #include "game/player/weapon_modifier.h"
 #include "game/state/game_state.h"
 #include "game/state/game_state_player.h"
@@ -23,6 +26,8 @@
 #include "game/world/interaction_point.h"
 #include "game/world/interaction_point_bubble.h"
 #include "game/world/inventory_controller.h"
+#include "game/ui/game_canvas.h"
+#include "game/ui/showing_screen.h"
 #include "game/world/pickup.h"
 #include "tests/scenarios/scenario_content.h"
 
@@ -30,6 +35,12 @@ namespace scenario_test {
 namespace {
 
 using State = game::InteractionPoint::State;
+
+// A conversation's big bubble, as the game canvas asks it.
+struct Conversation : engine::Component, game::ShowingScreen {
+    bool showing = false;
+    bool isShowing() const override { return showing; }
+};
 
 struct WeaponShop : ::testing::Test {
     ContentWorld content;
@@ -169,6 +180,43 @@ TEST_F(WeaponShop, TheUpgradeStationRaisesTheSwordInHandAndOffersTheNextLevelAga
     EXPECT_EQ(upgrade->getPrice().elements[0].count, 3);
     game::GameState::dropCurrentSaveData();  // what the file holds
     EXPECT_EQ(store->player().getWeaponUpgrade(*store->weaponForID("wooden_sword")), 1);
+}
+
+TEST_F(WeaponShop, AStandsBubbleHangsOnTheGameCanvasAndStepsAsideForAConversation) {
+    content.find("Weapon Shop")->setActive(true);
+    content.world().step();
+    game::InteractionPoint* bolt = point("Cerulean Bolt Stand");
+    ASSERT_NE(bolt, nullptr);
+    const engine::Vector3 orb = bolt->orb->transform().position();
+    boy->transform().setPosition({orb.x, boy->transform().position().y, orb.z - 1.6f});
+    content.world().runFor(0.5);
+    game::InteractionPointBubble* shown = bolt->iPointBubble();
+    ASSERT_NE(shown, nullptr);
+    auto* bubble = shown->getComponent<game::UISmallSpeechBubble>();
+    ASSERT_NE(bubble, nullptr);
+
+    // Under the heads-up display, behind the rest of it, on its list.
+    game::GameCanvas* canvas = game::GameCanvas::in(content.world().scene());
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(bubble->transform().parent(), &canvas->transform());
+    EXPECT_EQ(&canvas->transform().child(0), &bubble->transform());
+    ASSERT_EQ(canvas->speechBubbles.size(), 1u);
+    EXPECT_EQ(canvas->speechBubbles[0].get(), bubble);
+
+    auto* talk = canvas->gameObject().addComponent<Conversation>();
+    canvas->speechBubble = talk;
+    const auto* step = bubble->hideAnimation->getComponent<engine::CanvasGroup>();
+    ASSERT_NE(step, nullptr);
+    EXPECT_FLOAT_EQ(step->alpha(), 1.0f);
+    talk->showing = true;
+    content.world().runFor(0.5);
+    EXPECT_FALSE(step->gameObject().activeSelf()) << "hidden while the conversation shows";
+    content.world().runFor(0.5);
+    EXPECT_FALSE(step->gameObject().activeSelf()) << "and it stays hidden";
+    talk->showing = false;
+    content.world().runFor(0.5);
+    EXPECT_TRUE(step->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(step->alpha(), 1.0f);
 }
 
 }  // namespace

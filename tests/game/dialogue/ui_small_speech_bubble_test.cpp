@@ -1,4 +1,4 @@
-// The small speech bubble: made from a template on the level's small-bubble panel, floating over
+// The small speech bubble: made from a template on the level's game canvas, floating over
 // its object, pointing at it with the right tip, going away after hideAfter seconds of game time
 // or when its object is gone, and the tap sound that outlives it.
 #include "game/dialogue/ui_small_speech_bubble.h"
@@ -26,7 +26,7 @@
 #include "game/audio/sound_effect.h"
 #include "game/ui/floating_ui.h"
 #include "tests/engine/platform/temp_folder.h"
-#include "tests/game/dialogue/small_bubble_panel_fixture.h"
+#include "tests/game/dialogue/small_bubble_canvas_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -67,7 +67,7 @@ testing_support::TestWorld::Options withSounds() {
 }
 
 // A 1920 × 1080 screen, a main camera at the origin looking along +z, an overlay canvas with the
-// small-bubble panel (which already holds one widget) and an object 10 units ahead to talk over.
+// game canvas (which already holds one widget) and an object 10 units ahead to talk over.
 class SmallBubbleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,7 +75,7 @@ protected:
         engine::GameObject* cameraObject = world.create("Camera");
         cameraObject->setTag(engine::Camera::kMainCameraTag);
         camera = cameraObject->addComponent<engine::Camera>();
-        panel = dialogue_test::makeSmallBubblePanel(world);
+        bubbleCanvas = dialogue_test::makeSmallBubbleCanvas(world);
         target = world.create("Talker");
         target->transform().setPosition({0, 0, 10});
 
@@ -99,17 +99,17 @@ protected:
     std::unique_ptr<engine::AssetDatabase> templates;
     const engine::Template* bubbleTemplate = nullptr;
     engine::Camera* camera = nullptr;
-    game::SmallBubblePanel* panel = nullptr;
+    game::GameCanvas* bubbleCanvas = nullptr;
     engine::GameObject* target = nullptr;
 };
 
-TEST_F(SmallBubbleTest, ShowingPutsANewBubbleBehindThePanelsWidgetsOverItsObjectAndFadesItIn) {
+TEST_F(SmallBubbleTest, ShowingPutsANewBubbleBehindTheCanvasWidgetsOverItsObjectAndFadesItIn) {
     game::UISmallSpeechBubble* bubble = show("Hello");
     ASSERT_NE(bubble, nullptr);
-    EXPECT_EQ(bubble->transform().parent(), &panel->transform());
-    EXPECT_EQ(&panel->transform().child(0), &bubble->transform());
-    ASSERT_EQ(panel->speechBubbles.size(), 1u);
-    EXPECT_EQ(panel->speechBubbles[0].get(), bubble);
+    EXPECT_EQ(bubble->transform().parent(), &bubbleCanvas->transform());
+    EXPECT_EQ(&bubbleCanvas->transform().child(0), &bubble->transform());
+    ASSERT_EQ(bubbleCanvas->speechBubbles.size(), 1u);
+    EXPECT_EQ(bubbleCanvas->speechBubbles[0].get(), bubble);
     EXPECT_EQ(bubble->label->text(), "Hello");
     EXPECT_EQ(bubble->floatingUI->attachedTo.get(), target);
     EXPECT_EQ(bubble->floatingUI->offset, (Vector3{0, 2, 0}));
@@ -128,7 +128,7 @@ TEST_F(SmallBubbleTest, ShowingPutsANewBubbleBehindThePanelsWidgetsOverItsObject
     world.runFor(0.2);
     EXPECT_FALSE(shown);
     show("Again");
-    EXPECT_EQ(panel->speechBubbles.size(), 1u);  // the gone one is forgotten
+    EXPECT_EQ(bubbleCanvas->speechBubbles.size(), 1u);  // the gone one is forgotten
 }
 
 TEST_F(SmallBubbleTest, HideAfterDismissesAfterThatMuchGameTimeAndNotWhileTimeStandsStill) {

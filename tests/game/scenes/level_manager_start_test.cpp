@@ -5,27 +5,23 @@
 
 #include "engine/core/game_object.h"
 #include "game/scenes/change_scene.h"
-#include "game/scenes/level_canvas.h"
 #include "game/scenes/level_manager.h"
-#include "game/scenes/level_pause_screen.h"
 #include "game/state/level_info.h"
+#include "game/ui/game_canvas.h"
+#include "game/ui/level_pause_screen.h"
+#include "game/ui/showing_screen.h"
 #include "tests/game/scenes/scene_flow_world.h"
 
 namespace scenes_test {
 namespace {
 
-// The game canvas and its pause screen as the level manager sees them.
-struct FakeCanvas : engine::Component, game::LevelCanvas, game::LevelPauseScreen {
-    bool pauseButtonVisible = true;
+// The pause screen the game canvas holds, as the level manager fills it in.
+struct FakePauseScreen : engine::Component, game::ShowingScreen, game::LevelPauseScreen {
     std::string title;
     bool quickTravel = true;
     std::function<void()> toStore, toHub;
 
-    void setPauseButtonVisible(bool visible) override { pauseButtonVisible = visible; }
-    game::LevelPauseScreen* pauseScreen() override { return this; }
-    game::HealthBarDisplay* healthBar() override { return nullptr; }
-    game::InventoryDisplay* inventoryDisplay() override { return nullptr; }
-    game::DeathScreenUI* deathScreen() override { return nullptr; }
+    bool isShowing() const override { return false; }
     void setLevelTitle(const std::string& text) override { title = text; }
     void setQuickTravelAvailable(bool available) override { quickTravel = available; }
     void setQuickTravelActions(std::function<void()> store, std::function<void()> hub) override {
@@ -36,7 +32,8 @@ struct FakeCanvas : engine::Component, game::LevelCanvas, game::LevelPauseScreen
 
 struct LevelStart {
     SceneFlowWorld flow{{"First", game::ChangeScene::tallowbyStore, game::ChangeScene::hub}};
-    FakeCanvas* canvas = nullptr;
+    game::GameCanvas* canvas = nullptr;
+    FakePauseScreen* pause = nullptr;
     game::LevelManager* manager = nullptr;
     game::LevelInfo forest;
 
@@ -45,7 +42,10 @@ struct LevelStart {
     explicit LevelStart(const std::function<void(game::LevelManager&, const game::LevelInfo&)>& setUp) {
         forest.levelName = "Forest";
         flow.extra = [this, setUp](engine::Scene& scene) {
-            canvas = scene.createObject("Game Canvas")->addComponent<FakeCanvas>();
+            engine::GameObject* canvasObject = scene.createObject("Game Canvas");
+            canvas = canvasObject->addComponent<game::GameCanvas>();
+            pause = scene.createObject("Pause Screen", &canvasObject->transform())->addComponent<FakePauseScreen>();
+            canvas->pauseScreen = pause;
             manager = scene.createObject("Level Manager")->addComponent<game::LevelManager>();
             manager->ui = canvas;
             manager->changeScene = scene.findObjectOfType<game::ChangeScene>();
@@ -57,9 +57,9 @@ struct LevelStart {
 
 TEST(LevelManagerStart, ASceneThatIsNoLevelHidesThePauseButton) {
     LevelStart start([](game::LevelManager&, const game::LevelInfo&) {});
-    EXPECT_FALSE(start.canvas->pauseButtonVisible);
-    EXPECT_EQ(start.canvas->title, "");
-    EXPECT_FALSE(start.canvas->toStore);
+    EXPECT_FALSE(start.canvas->pauseButtonVisible());
+    EXPECT_EQ(start.pause->title, "");
+    EXPECT_FALSE(start.pause->toStore);
 }
 
 TEST(LevelManagerStart, TitlesThePauseScreenByTheLevelOrItsBackupName) {
@@ -73,10 +73,10 @@ TEST(LevelManagerStart, TitlesThePauseScreenByTheLevelOrItsBackupName) {
             manager.backupLevelName = c.backup;
             if (c.withLevel) manager.level = &forest;
         });
-        EXPECT_TRUE(start.canvas->pauseButtonVisible);
-        EXPECT_EQ(start.canvas->title, c.title);
+        EXPECT_TRUE(start.canvas->pauseButtonVisible());
+        EXPECT_EQ(start.pause->title, c.title);
         // No progress store, no story point unlocking it: no quick travel, and no error report.
-        EXPECT_FALSE(start.canvas->quickTravel);
+        EXPECT_FALSE(start.pause->quickTravel);
         EXPECT_TRUE(start.flow.world.analytics().records().empty());
     }
 }
@@ -88,8 +88,8 @@ TEST(LevelManagerStart, TheQuickTravelButtonsGoToTheStoreAndTheHub) {
     };
     for (const Case c : {Case{true, game::ChangeScene::tallowbyStore}, Case{false, game::ChangeScene::hub}}) {
         LevelStart start([](game::LevelManager& manager, const game::LevelInfo&) { manager.backupLevelName = "Camp"; });
-        ASSERT_TRUE(start.canvas->toStore && start.canvas->toHub);
-        (c.store ? start.canvas->toStore : start.canvas->toHub)();
+        ASSERT_TRUE(start.pause->toStore && start.pause->toHub);
+        (c.store ? start.pause->toStore : start.pause->toHub)();
         start.flow.world.runFor(2);
         EXPECT_EQ(start.flow.world.scene().name(), c.scene);
     }
@@ -104,7 +104,7 @@ TEST(LevelManagerStart, WithoutACanvasNothingIsShownAndNothingFails) {
     EXPECT_EQ(start.manager->deathScreen(), nullptr);
     EXPECT_EQ(start.manager->inventoryDisplay(), nullptr);
     EXPECT_FALSE(start.manager->currentCheckpointPosition().has_value());
-    EXPECT_EQ(start.canvas->title, "") << "the canvas the manager does not hold is left alone";
+    EXPECT_EQ(start.pause->title, "") << "the pause screen of a canvas the manager does not hold is left alone";
 }
 
 }  // namespace

@@ -98,6 +98,31 @@ TEST_F(FloatingUITest, KeepOnScreenPushesTheElementBackHorizontallyOnly) {
     }
 }
 
+TEST_F(FloatingUITest, ATopMarginKeepsTheElementsTopThatFarUnderTheCanvasTop) {
+    struct Case {
+        bool keepOnScreen;
+        Vector2 screen;
+        Vector2 placed;
+    };
+    // A 20-high element centred on its point, 60 units of margin: its middle goes at most to 1010.
+    const Case cases[] = {
+        {true, {960, 1200}, {960, 1010}},   // above the canvas: pulled down under the margin
+        {true, {960, 1015}, {960, 1010}},   // inside the canvas but into the margin
+        {true, {960, 1000}, {960, 1000}},   // clear of it
+        {true, {20, 1200}, {50, 1010}},     // and still pushed back from the side
+        {false, {960, 1200}, {960, 1200}},  // the margin belongs to keepOnScreen
+    };
+    floating->topMargin = 60;
+    floating->attach(target, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keepOnScreen << " " << c.screen.x << ", " << c.screen.y);
+        floating->keepOnScreen = c.keepOnScreen;
+        target->transform().setPosition(worldAt(c.screen.x, c.screen.y));
+        world.step();
+        expectNear(rect->anchoredPosition(), c.placed);
+    }
+}
+
 TEST_F(FloatingUITest, AnElementAttachedToAnObjectThatGoesStopsFollowing) {
     target->transform().setPosition(worldAt(300, 200));
     floating->attach(target, {});

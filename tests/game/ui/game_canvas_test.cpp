@@ -25,7 +25,7 @@ struct FakeScreen : engine::Component, game::ShowingScreen {
 
 struct FakeBubble : engine::Component, game::SmallSpeechBubbleView {
     engine::Ref<game::AnimationBehaviour> hide;
-    game::AnimationBehaviour* hideAnimation() override { return hide.get(); }
+    game::AnimationBehaviour* stepAsideAnimation() override { return hide.get(); }
 };
 
 struct Listener : engine::Component, game::GameCanvas::Callback {
@@ -167,7 +167,8 @@ TEST_F(GameCanvasTest, CallbacksHearTheRequestsInRegistrationOrderWhileTheyLive)
 
 TEST_F(GameCanvasTest, TheInventoryShowsItsResourcesAndFlightsThroughTheCanvas) {
     EXPECT_EQ(game::GameCanvas::in(hud.world.scene()), hud.gameCanvas);
-    EXPECT_EQ(game::GameCanvas::healthBarIn(hud.world.scene()), hud.hearts);
+    EXPECT_EQ(hud.gameCanvas->healthBarDisplay(), hud.hearts);
+    EXPECT_EQ(hud.gameCanvas->inventoryDisplay(), hud.gameCanvas);
     game::InventoryDisplay& display = *hud.gameCanvas;
     EXPECT_TRUE(display.hasPickupAnimation());
 

@@ -304,10 +304,10 @@ TEST(InteractionPointBubbleShow, TheProbeShowsTheBubbleWithThePointsTextsAndColo
     ASSERT_NE(bubble, nullptr);
     ASSERT_NE(w.point->iPointBubble(), nullptr);
     EXPECT_EQ(w.shown, 1);
-    // Behind the panel's other widgets, floating 5 units over the point.
-    EXPECT_EQ(bubble->transform().parent(), &w.panel->transform());
-    EXPECT_EQ(&w.panel->transform().child(0), &bubble->transform());
-    ASSERT_EQ(w.panel->speechBubbles.size(), 1u);
+    // Behind the canvas's other widgets, floating 5 units over the point.
+    EXPECT_EQ(bubble->transform().parent(), &w.bubbleCanvas->transform());
+    EXPECT_EQ(&w.bubbleCanvas->transform().child(0), &bubble->transform());
+    ASSERT_EQ(w.bubbleCanvas->speechBubbles.size(), 1u);
     ASSERT_NE(bubble->floatingUI.get(), nullptr);
     EXPECT_EQ(bubble->floatingUI->attachedTo.get(), w.pointObject);
     EXPECT_EQ(bubble->floatingUI->offset, (engine::Vector3{0, 5, 0}));
@@ -364,7 +364,7 @@ TEST(InteractionPointBubbleShow, ThereIsABubbleOnlyWhenThereIsSomethingToRead) {
         w.walkIn();
         EXPECT_EQ(w.point->speechBubble() != nullptr, c.bubble);
         EXPECT_EQ(w.shown, c.bubble ? 1 : 0);
-        EXPECT_EQ(w.panel->speechBubbles.size(), c.bubble ? 1u : 0u);
+        EXPECT_EQ(w.bubbleCanvas->speechBubbles.size(), c.bubble ? 1u : 0u);
     }
 }
 
@@ -377,8 +377,8 @@ TEST(InteractionPointBubbleShow, TwoBodiesComingInShareOneBubble) {
     second->transform().setPosition(w.pointObject->transform().position() + engine::Vector3{1, 1, 0});
     w.world.step(4);
     EXPECT_EQ(w.shown, 1);
-    EXPECT_EQ(w.panel->speechBubbles.size(), 1u);
-    EXPECT_EQ(w.panel->transform().childCount(), 2u);  // the bubble and the panel's widget
+    EXPECT_EQ(w.bubbleCanvas->speechBubbles.size(), 1u);
+    EXPECT_EQ(w.bubbleCanvas->transform().childCount(), 2u);  // the bubble and the canvas's widget
 }
 
 TEST(InteractionPointBubbleShow, UsingThePointDismissesTheBubbleAndTheEmptyPriceHidesThePriceStrip) {

@@ -1,8 +1,8 @@
 #pragma once
 // A level with one interaction point made from the game's own template (content/templates/props/
 // interaction_point.json, its bubble from ui/interaction_bubble.json) on top of the inventory's
-// level: the point takes the level's inventory controller, its bubbles go on a small-bubble panel
-// under a canvas. Two resource kinds to price with: gems (content) and shards (made here).
+// level: the point takes the level's inventory controller, its bubbles go on the game
+// canvas. Two resource kinds to price with: gems (content) and shards (made here).
 #include <string>
 #include <vector>
 
@@ -21,7 +21,7 @@
 #include "game/physics/layer_probe.h"
 #include "game/world/interaction_point.h"
 #include "game/world/interaction_point_bubble.h"
-#include "tests/game/dialogue/small_bubble_panel_fixture.h"
+#include "tests/game/dialogue/small_bubble_canvas_fixture.h"
 #include "tests/game/world/inventory_world.h"
 
 namespace world_test {
@@ -50,7 +50,7 @@ public:
         shard.textColour = {0.2f, 0.4f, 1.0f, 1.0f};
         store->resourceTypes.push_back(&shard);
 
-        panel = dialogue_test::makeSmallBubblePanel(world);
+        bubbleCanvas = dialogue_test::makeSmallBubbleCanvas(world);
 
         pointObject = engine::instantiate(*pointTemplate, world.scene());
         point = pointObject->getComponent<game::InteractionPoint>();
@@ -92,7 +92,7 @@ public:
 
     game::ResourceType shard;
     const engine::Template* pointTemplate = content.loadTemplate("props/interaction_point");
-    game::SmallBubblePanel* panel = nullptr;
+    game::GameCanvas* bubbleCanvas = nullptr;
     engine::GameObject* pointObject = nullptr;
     game::InteractionPoint* point = nullptr;
     game::Damageable* orb = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // What the level manager, and the parts that reach the interface through it, need from the
-// level's game canvas (the heads-up display and the pause screen, built by the interface work,
-// which implements it). Every user treats a missing canvas or part as "nothing to show".
+// level's canvas: the pause button, the pause screen, the hearts, the inventory's display and the
+// death screen. The game canvas implements it. Every user treats a missing canvas or part as
+// "nothing to show".
 namespace game {
 
 class DeathScreenUI;
@@ -14,10 +15,10 @@ public:
     virtual ~LevelCanvas() = default;
     // False where the level has no pause.
     virtual void setPauseButtonVisible(bool visible) = 0;
-    virtual LevelPauseScreen* pauseScreen() = 0;
-    virtual HealthBarDisplay* healthBar() = 0;
+    virtual LevelPauseScreen* levelPauseScreen() = 0;
+    virtual HealthBarDisplay* healthBarDisplay() = 0;
     virtual InventoryDisplay* inventoryDisplay() = 0;
-    virtual DeathScreenUI* deathScreen() = 0;
+    virtual DeathScreenUI* deathScreenUi() = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// The pause screen's parts the level manager fills in when the level starts (the pause screen,
-// built by the interface work, implements it).
+// The pause screen's parts the level manager fills in when the level starts. The game canvas's
+// pause screen (still to come) implements it beside ShowingScreen; until then the canvas has none.
 #include <functional>
 #include <string>
 

@@ -1,0 +1,36 @@
+#pragma once
+// The demo level as it ships, drawn offscreen at 960 × 540 for picture tests: the test skips on a
+// machine where no offscreen GL context can be had (scripts/setup installs Mesa for one).
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "tests/scenarios/offscreen_picture.h"
+#include "tests/scenarios/scenario_content.h"
+
+namespace scenario_test {
+
+class DemoLevelPicture : public ::testing::Test {
+public:
+    static constexpr int kWidth = 960;
+    static constexpr int kHeight = 540;
+
+protected:
+    void SetUp() override {
+        offscreen = openOffscreenPicture(kWidth, kHeight);
+        if (!offscreen.window) GTEST_SKIP() << "No offscreen GL context on this machine (install Mesa through scripts/setup): " << offscreen.error;
+        ASSERT_TRUE(offscreen.renderer) << offscreen.error;
+        screenSize.emplace(kWidth, kHeight);  // after the content world's own size
+        ASSERT_TRUE(content.load("Platformer Level"));
+        content.world().step(10);
+    }
+
+    // The picture of the running scene (also written out with KESTREL_PICTURE_OUT set).
+    engine::RgbaImage takeLevelPicture() { return takePicture(*offscreen.renderer, kWidth, kHeight); }
+
+    OffscreenPicture offscreen;
+    ContentWorld content;
+    std::optional<ScopedScreenSize> screenSize;
+};
+
+}  // namespace scenario_test
