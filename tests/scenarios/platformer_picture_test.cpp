@@ -95,10 +95,15 @@ TEST(PlatformerPicture, TheBoyIsDrawnAsHisFigure) {
     EXPECT_GT(drawn.tunic, 8);
     EXPECT_GT(drawn.hair, 15);
     EXPECT_GT(drawn.skin, 4);
+    // The sword the weapon holder gave him is in his right fist, where this frame's pose put it.
+    engine::GameObject* sword = content.find("Sword");
+    ASSERT_NE(sword, nullptr);
+    const engine::Vector4 fist = figure->jointMatrix("handR")->getColumn(3);
+    const engine::Vector3 hand = figure->transform().transformPoint({fist.x, fist.y, fist.z});
+    EXPECT_LT((sword->transform().position() - hand).magnitude(), 1e-3f);
     // Those colours are his: without the figure (and the wooden sword in his hand) they are gone.
     figure->setEnabled(false);
-    ASSERT_NE(content.find("Sword"), nullptr);
-    content.find("Sword")->setActive(false);
+    sword->setActive(false);
     const Parts hidden = parts(offscreen.renderer->renderToImage(kWidth, kHeight));
     EXPECT_LT(hidden.tunic + hidden.hair + hidden.skin, (drawn.tunic + drawn.hair + drawn.skin) / 10)
         << hidden.tunic << " " << hidden.hair << " " << hidden.skin << " of " << drawn.tunic << " " << drawn.hair << " " << drawn.skin;
