@@ -8,6 +8,7 @@
 
 #include "engine/animation/animator_graph.h"
 #include "engine/animation/animator_listener.h"
+#include "engine/animation/model_library.h"
 #include "engine/animation/skeleton.h"
 #include "engine/assets/fields.h"
 #include "engine/assets/type_registry.h"
@@ -20,11 +21,11 @@ namespace {
 using Type = AnimatorController::ParameterType;
 using Mode = AnimatorController::Condition::Mode;
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // How a log line names what the caller asked for.
 std::string label(int32_t hash, std::string_view name) {
-    return name.empty() ? "with hash " + std::to_string(hash) : quoted(name);
+    return name.empty() ? "with hash " + std::to_string(hash) : inQuotes(name);
 }
 
 }  // namespace
@@ -33,7 +34,25 @@ Animator::Animator() = default;
 Animator::~Animator() = default;
 
 void Animator::declareFields(Fields<Animator>& f) {
-    f.field("controller", &Animator::controller_).field("speed", &Animator::speed_).field("updateMode", &Animator::updateMode_);
+    f.field("controller", &Animator::controller_)
+        .field("speed", &Animator::speed_)
+        .field("updateMode", &Animator::updateMode_)
+        .field("clipModel", &Animator::clipModel_, &ModelLibrary::checkModelName);
+}
+
+const AnimationClip& Animator::posingClip(const AnimationClip& named) const {
+    if (clipModel_.empty()) return named;
+    if (clipModelRead_ != clipModel_) {
+        clipModelRead_ = clipModel_;
+        std::string error;
+        clipModelLoaded_ = ModelLibrary::model(clipModel_, error);
+        if (!clipModelLoaded_) logOnce(LogLevel::Error, error);
+    }
+    if (!clipModelLoaded_) return named;
+    for (const std::shared_ptr<const AnimationClip>& clip : clipModelLoaded_->clips()) {
+        if (clip->name() == named.name()) return *clip;
+    }
+    return named;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -77,7 +96,7 @@ void Animator::setController(const AnimatorController* controller) {
     reportExits(left);
 }
 
-std::string Animator::describe() const { return "Animator on " + quoted(gameObject().name()); }
+std::string Animator::describe() const { return "Animator on " + inQuotes(gameObject().name()); }
 
 void Animator::logOnce(LogLevel level, const std::string& text) const {
     if (logged_.insert(text).second) log::write(level, text, &gameObject());
@@ -98,7 +117,7 @@ const Animator::Value* Animator::parameter(int32_t hash, std::string_view name, 
     }
     const AnimatorGraph::Parameter& found = graph->parameters()[*index];
     if (found.type != type) {
-        logOnce(LogLevel::Warning, describe() + ": the parameter " + quoted(found.name) + " is of type " +
+        logOnce(LogLevel::Warning, describe() + ": the parameter " + inQuotes(found.name) + " is of type " +
                                        std::string(enumName(found.type)) + ", not " + typeName);
         return nullptr;
     }
@@ -499,11 +518,11 @@ void Animator::sampleState(const Playing& playing, const Skeleton& skeleton, std
     const double within = state.loop ? playing.time - std::floor(playing.time) : std::min(playing.time, 1.0);
     auto seconds = [&](size_t motion) { return static_cast<float>(within * state.motions[motion].clip->duration()); };
     const Mix mix = mixOf(playing.state);
-    state.motions[mix.first].clip->sample(skeleton, seconds(mix.first), out);
+    posingClip(*state.motions[mix.first].clip).sample(skeleton, seconds(mix.first), out);
     if (mix.first == mix.second || mix.t <= 0.0f) return;
     scratch.resize(skeleton.jointCount());
     skeleton.restPose(scratch);
-    state.motions[mix.second].clip->sample(skeleton, seconds(mix.second), scratch);
+    posingClip(*state.motions[mix.second].clip).sample(skeleton, seconds(mix.second), scratch);
     for (size_t j = 0; j < skeleton.jointCount(); ++j) out[j] = JointPose::blend(out[j], scratch[j], mix.t);
 }
 
@@ -592,11 +611,11 @@ void Animator::sendClipEvent(std::string_view operation, std::string_view argume
         }
     }
     if (calls.empty()) {
-        logOnce(LogLevel::Error, "No component on " + quoted(gameObject().name()) + " has the operation " +
-                                     quoted(operation) + " that a clip event calls");
+        logOnce(LogLevel::Error, "No component on " + inQuotes(gameObject().name()) + " has the operation " +
+                                     inQuotes(operation) + " that a clip event calls");
         return;
     }
-    const std::string where = "clip event " + quoted(operation);
+    const std::string where = "clip event " + inQuotes(operation);
     for (const Call& call : calls) {
         Component* target = call.target.get();
         if (!target) continue;
@@ -610,7 +629,7 @@ void Animator::sendClipEvent(std::string_view operation, std::string_view argume
             const std::string_view text = argument;
             guarded(where, &gameObject(), [&] { call.operation->invoke(*target, &text); });
         } else {
-            logOnce(LogLevel::Error, "The operation " + quoted(operation) + " of " + call.type->name() + " takes " +
+            logOnce(LogLevel::Error, "The operation " + inQuotes(operation) + " of " + call.type->name() + " takes " +
                                          call.operation->parameterKind() + "; a clip event passes a text or nothing");
         }
     }

@@ -38,6 +38,7 @@
 // A disabled animator keeps its state and parameters and continues where it stopped. A copy
 // (instantiation) takes the controller, speed and update mode, and starts from the default state.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +57,8 @@
 
 namespace engine {
 
+class AnimationClip;
+class GltfModel;
 class Skeleton;
 
 class Animator final : public Component, public ClockSwitch {
@@ -91,6 +94,8 @@ public:
     void setUpdateMode(UpdateMode mode) { updateMode_ = mode; }
     // ClockSwitch, for the freezing operation: true selects UpdateMode::UnscaledTime.
     Pass clockSwitchPass() const override { return Pass::Animator; }
+    const std::string& clipModel() const { return clipModel_; }
+    void setClipModel(std::string name) { clipModel_ = std::move(name); }
     void setUnscaledClock(bool unscaled) override { updateMode_ = unscaled ? UpdateMode::UnscaledTime : UpdateMode::Normal; }
 
     // --- parameters ---
@@ -199,6 +204,8 @@ private:
         float t = 0;
     };
     Mix mixOf(size_t state) const;
+    // The clip that poses for `named`: the clip model's clip of its name, or `named` itself.
+    const AnimationClip& posingClip(const AnimationClip& named) const;
     void sampleState(const Playing& playing, const Skeleton& skeleton, std::span<JointPose> out,
                      std::vector<JointPose>& scratch) const;
     void notifyListeners(int32_t stateHash, bool enter);
@@ -211,6 +218,11 @@ private:
     const AnimatorController* controller_ = nullptr;
     float speed_ = 1;
     UpdateMode updateMode_ = UpdateMode::Normal;
+    std::string clipModel_;
+
+    // The clip model, read when first needed after its name changed.
+    mutable std::string clipModelRead_;
+    mutable std::shared_ptr<const GltfModel> clipModelLoaded_;
 
     // Parameters of the bound controller (refreshed from const getters too).
     mutable bool bound_ = false;

@@ -4,6 +4,7 @@
 
 #include "engine/assets/asset_database.h"
 #include "engine/assets/quoted.h"
+#include "engine/assets/read_context.h"
 
 namespace engine {
 
@@ -57,6 +58,11 @@ std::shared_ptr<const AnimationClip> ModelLibrary::clip(std::string_view name, s
         error = model->name() + ": no clip " + quoteValue(std::string(clipName)) + "; clips: " + (names.empty() ? "(none)" : names);
     }
     return found;
+}
+
+void ModelLibrary::checkModelName(const std::string& name, ReadContext& context) {
+    std::string error;
+    if (!name.empty() && !model(name, error)) context.error(error);
 }
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class ReadContext;
+
 class ModelLibrary {
 public:
     // The content's meshes/ folder, installed by the services object (MeshFilter reads OBJ files
@@ -22,6 +24,9 @@ public:
     // nullptr, with `error` saying why (naming the file), when the name or file is wrong.
     static std::shared_ptr<const GltfModel> model(std::string_view name, std::string& error);
     static std::shared_ptr<const AnimationClip> clip(std::string_view name, std::string& error);
+
+    // Reports to `context` why content can't name the model `name` (empty: none, no fault).
+    static void checkModelName(const std::string& name, ReadContext& context);
 
     // Whether `name` is a model file name this library reads (by extension).
     static bool isModelName(std::string_view name);

@@ -1,6 +1,7 @@
 #include "engine/render/render_types.h"
 
 #include "engine/assets/type_registry.h"
+#include "engine/render/bone_attachment.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material_asset.h"
@@ -21,6 +22,7 @@ void registerRenderTypes(TypeRegistry& types) {
     types.registerComponent<MeshFilter>("MeshFilter");
     types.registerComponent<MeshRenderer>("MeshRenderer");
     types.registerComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    types.registerComponent<BoneAttachment>("BoneAttachment");
     types.registerComponent<RenderSettings>("RenderSettings");
     types.registerComponent<ParticleSystem>("ParticleSystem");
     types.registerComponent<PostProcessVolume>("PostProcessVolume");

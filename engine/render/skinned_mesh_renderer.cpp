@@ -92,6 +92,14 @@ const std::vector<Matrix4x4>& SkinnedMeshRenderer::skinMatrices() const {
     return skin_;
 }
 
+std::optional<Matrix4x4> SkinnedMeshRenderer::jointMatrix(std::string_view name) const {
+    if (!skeleton_) return std::nullopt;
+    const std::optional<size_t> joint = skeleton_->find(name);
+    if (!joint) return std::nullopt;
+    skinMatrices();  // works out the joints' placements in modelSpace_ on the way
+    return modelSpace_[*joint];
+}
+
 Bounds SkinnedMeshRenderer::localBounds() const {
     if (!mesh_) return Bounds();
     Bounds bounds = mesh_->bounds();

@@ -11,7 +11,9 @@
 // - bone objects (setBones): each bone's placement in the world bends the mesh by the mesh's
 //   bind poses (drawn from bakeMesh()).
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/animation/joint_pose.h"
@@ -50,6 +52,9 @@ public:
     // into buffers the renderer keeps.
     const std::vector<JointPose>& pose() const;
     const std::vector<Matrix4x4>& skinMatrices() const;
+    // The placement of joint `name` in the current pose, in this object's space (what a held
+    // thing follows); nothing without a skeleton or when it has no such joint.
+    std::optional<Matrix4x4> jointMatrix(std::string_view name) const;
 
     // The model named in content, as written.
     const std::string& meshName() const { return meshName_; }

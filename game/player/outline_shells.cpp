@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "game/foundation/outline_effect.h"
 
 namespace game {
@@ -38,28 +39,46 @@ const std::shared_ptr<engine::Material>& OutlineShells::material() {
     return material_;
 }
 
-engine::GameObject* OutlineShells::shellOf(const engine::MeshRenderer& renderer) const {
+engine::GameObject* OutlineShells::shellOf(const engine::Renderer& renderer) const {
     for (const Shell& shell : shells_) {
         if (shell.wrapped.get() == &renderer) return shell.object.get();
     }
     return nullptr;
 }
 
+engine::GameObject* OutlineShells::shellObject(engine::Renderer& renderer) {
+    engine::GameObject* shell = gameObject().scene().createObject(kShellName, &renderer.transform());
+    shell->setLayer(renderer.gameObject().layer());
+    return shell;
+}
+
 engine::GameObject* OutlineShells::makeShell(engine::MeshRenderer& renderer) {
     const auto* filter = renderer.gameObject().getComponent<engine::MeshFilter>();
     if (!filter || !filter->sharedMeshPointer()) return nullptr;
-    engine::GameObject* shell = gameObject().scene().createObject(kShellName, &renderer.transform());
-    shell->setLayer(renderer.gameObject().layer());
+    engine::GameObject* shell = shellObject(renderer);
     shell->addComponent<engine::MeshFilter>()->setSharedMesh(filter->sharedMeshPointer());
     auto* drawn = shell->addComponent<engine::MeshRenderer>();
     drawn->setSharedMaterial(material());
     drawn->setShadowCastingMode(engine::Renderer::ShadowCasting::Off);
     drawn->setReceiveShadows(false);
-    shells_.push_back({engine::Ref<engine::MeshRenderer>(&renderer), engine::Ref<engine::GameObject>(shell)});
+    shells_.push_back({engine::Ref<engine::Renderer>(&renderer), engine::Ref<engine::GameObject>(shell)});
     return shell;
 }
 
-void OutlineShells::fit(engine::GameObject& shell, const engine::MeshRenderer& renderer) const {
+engine::GameObject* OutlineShells::makeShell(engine::SkinnedMeshRenderer& renderer) {
+    if (!renderer.sharedMeshPointer()) return nullptr;
+    engine::GameObject* shell = shellObject(renderer);
+    auto* drawn = shell->addComponent<engine::SkinnedMeshRenderer>();
+    drawn->setSharedMesh(renderer.sharedMeshPointer());
+    drawn->setSkeleton(renderer.skeleton());
+    drawn->setSharedMaterial(material());
+    drawn->setShadowCastingMode(engine::Renderer::ShadowCasting::Off);
+    drawn->setReceiveShadows(false);
+    shells_.push_back({engine::Ref<engine::Renderer>(&renderer), engine::Ref<engine::GameObject>(shell)});
+    return shell;
+}
+
+void OutlineShells::fit(engine::GameObject& shell, const engine::Renderer& renderer) const {
     // Scaled about the wrapped mesh's centre so that it stands out by `thickness` on every side,
     // however the mesh is scaled.
     const engine::Bounds bounds = renderer.localBounds();
@@ -74,6 +93,18 @@ void OutlineShells::fit(engine::GameObject& shell, const engine::MeshRenderer& r
     shell.transform().setLocalPosition({bounds.center.x * (1 - k.x), bounds.center.y * (1 - k.y), bounds.center.z * (1 - k.z)});
 }
 
+template <typename R>
+void OutlineShells::showShells(engine::GameObject& target, std::vector<engine::GameObject*>& shown) {
+    for (R* renderer : target.getComponentsInChildren<R>()) {
+        if (renderer->gameObject().name() == kShellName || !OutlineEffect::outlines(*renderer)) continue;
+        engine::GameObject* shell = shellOf(*renderer);
+        if (!shell) shell = makeShell(*renderer);
+        if (!shell) continue;
+        fit(*shell, *renderer);
+        shown.push_back(shell);
+    }
+}
+
 void OutlineShells::lateUpdate() {
     std::erase_if(shells_, [](const Shell& shell) { return !shell.wrapped || !shell.object; });
     std::vector<engine::GameObject*> shown;
@@ -81,14 +112,8 @@ void OutlineShells::lateUpdate() {
         for (const engine::Ref<engine::GameObject>& entry : drawn->targets) {
             engine::GameObject* target = entry.get();
             if (!target || !target->activeInHierarchy()) continue;
-            for (engine::MeshRenderer* renderer : target->getComponentsInChildren<engine::MeshRenderer>()) {
-                if (renderer->gameObject().name() == kShellName || !OutlineEffect::outlines(*renderer)) continue;
-                engine::GameObject* shell = shellOf(*renderer);
-                if (!shell) shell = makeShell(*renderer);
-                if (!shell) continue;
-                fit(*shell, *renderer);
-                shown.push_back(shell);
-            }
+            showShells<engine::MeshRenderer>(*target, shown);
+            showShells<engine::SkinnedMeshRenderer>(*target, shown);
         }
     }
     for (const Shell& shell : shells_) {

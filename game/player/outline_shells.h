@@ -5,7 +5,7 @@
 // inside shows, so it stays behind the mesh it wraps and leaves a rim around it. Shells hang under
 // the meshes they wrap (they follow a target that flies), are made once per mesh and shown while
 // its target is outlined. The meshes are chosen by OutlineEffect's own rule (its tags, enabled
-// renderers).
+// renderers); skinned figures are wrapped as well.
 #include <memory>
 #include <vector>
 
@@ -17,6 +17,8 @@
 
 namespace engine {
 class MeshRenderer;
+class Renderer;
+class SkinnedMeshRenderer;
 }  // namespace engine
 
 namespace game {
@@ -32,8 +34,8 @@ public:
     engine::Color color{1.0f, 0.92f, 0.25f, 1.0f};
     float thickness = 0.06f;
 
-    // The shell of a mesh renderer, if one was made.
-    engine::GameObject* shellOf(const engine::MeshRenderer& renderer) const;
+    // The shell of a mesh renderer (or a skinned figure), if one was made.
+    engine::GameObject* shellOf(const engine::Renderer& renderer) const;
 
     void lateUpdate() override;
     void onDisable() override;
@@ -42,13 +44,19 @@ public:
 
 private:
     struct Shell {
-        engine::Ref<engine::MeshRenderer> wrapped;
+        engine::Ref<engine::Renderer> wrapped;
         engine::Ref<engine::GameObject> object;
     };
 
     OutlineEffect* effect();
     engine::GameObject* makeShell(engine::MeshRenderer& renderer);
-    void fit(engine::GameObject& shell, const engine::MeshRenderer& renderer) const;
+    // A skinned figure's shell is a figure of the same model under it: the animator above both
+    // poses it alike.
+    engine::GameObject* makeShell(engine::SkinnedMeshRenderer& renderer);
+    engine::GameObject* shellObject(engine::Renderer& renderer);
+    void fit(engine::GameObject& shell, const engine::Renderer& renderer) const;
+    template <typename R>
+    void showShells(engine::GameObject& target, std::vector<engine::GameObject*>& shown);
     const std::shared_ptr<engine::Material>& material();
 
     std::vector<Shell> shells_;

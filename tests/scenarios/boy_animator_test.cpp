@@ -3,6 +3,7 @@
 // them, at the attack speed, and the shield plays; and the same in the demo level as it ships.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,8 +11,10 @@
 #include "app/wiring/module_table.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
+#include "engine/animation/model_library.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/type_registry.h"
+#include "engine/core/service_slot.h"
 #include "game/player/did_transition_to_state.h"
 #include "game/player/player_animation.h"
 #include "tests/scenarios/scenario_content.h"
@@ -63,6 +66,9 @@ void tapThrough(testing_support::TestWorld& world, PlayerAnimation& animation, d
 // A body with the boy's animator, his PlayerAnimation keyed as the level keys it, and one
 // DidTransitionToState for the swing and for each step.
 struct BoyBody {
+    // The controller's states play the boy's clips from the mesh folder.
+    const std::filesystem::path meshFolder = contentFolder() / "meshes";
+    engine::ScopedService<const std::filesystem::path> meshes{engine::ModelLibrary::meshFolderSlot(), meshFolder};
     engine::TypeRegistry types;
     std::unique_ptr<engine::AssetDatabase> database;
     const engine::AnimatorController* controller = nullptr;

@@ -1,4 +1,5 @@
-// The demo level drawn offscreen: the ground and the boy show against the sky. (Skipped on a
+// The demo level drawn offscreen: the ground and the boy show against the sky, and the boy is his
+// figure (blue tunic, orange hair, skin), not a plain shape. (Skipped on a
 // machine where no offscreen GL context can be had; scripts/setup installs Mesa for one.)
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "tests/scenarios/offscreen_picture.h"
 #include "tests/scenarios/scenario_content.h"
 
@@ -49,6 +51,62 @@ TEST(PlatformerPicture, TheGroundAndTheBoyShowAgainstTheSky) {
     EXPECT_GT(difference(boyPixel, sky), 60) << "the boy is not drawn";
     EXPECT_GT(difference(groundPixel, sky), 60) << "the ground is not drawn";
     EXPECT_GT(difference(boyPixel, groundPixel), 60) << "the boy does not stand out from the ground";
+    engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+}
+
+TEST(PlatformerPicture, TheBoyIsDrawnAsHisFigure) {
+    constexpr int kWidth = 480;
+    constexpr int kHeight = 270;
+    OffscreenPicture offscreen = openOffscreenPicture(kWidth, kHeight);
+    if (!offscreen.window) GTEST_SKIP() << "No offscreen GL context on this machine (install Mesa through scripts/setup): " << offscreen.error;
+    ASSERT_TRUE(offscreen.renderer) << offscreen.error;
+
+    ContentWorld content;
+    engine::Screen::setSize(kWidth, kHeight);
+    ASSERT_TRUE(content.load("Platformer Level"));
+    content.world().step(30);
+    engine::GameObject* boy = content.find("Boy");
+    ASSERT_NE(boy, nullptr);
+    auto* figure = boy->getComponentInChildren<engine::SkinnedMeshRenderer>();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->meshName(), "boy.glb");
+
+    // The colours of his parts, counted in a box around him on the picture.
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vector3 centre = camera->worldToScreenPoint(boy->transform().position());
+    struct Parts {
+        int tunic = 0, hair = 0, skin = 0;
+    };
+    auto parts = [&](const engine::RgbaImage& picture) {
+        Parts p;
+        const int cx = static_cast<int>(centre.x), cy = kHeight - 1 - static_cast<int>(centre.y);
+        for (int y = std::max(0, cy - 40); y < std::min(kHeight, cy + 40); ++y) {
+            for (int x = std::max(0, cx - 40); x < std::min(kWidth, cx + 40); ++x) {
+                const engine::Color32 c = picture.at(x, y);
+                p.tunic += c.b > 90 && c.b > c.r + 50 && c.b > c.g + 20 ? 1 : 0;
+                p.hair += c.r > 150 && c.r > c.g + 50 && c.g > c.b + 20 ? 1 : 0;
+                p.skin += c.r > 170 && c.g > 130 && c.b > 90 && c.r > c.b + 40 ? 1 : 0;
+            }
+        }
+        return p;
+    };
+    const Parts drawn = parts(offscreen.renderer->renderToImage(kWidth, kHeight));
+    EXPECT_GT(drawn.tunic, 8);
+    EXPECT_GT(drawn.hair, 15);
+    EXPECT_GT(drawn.skin, 4);
+    // The sword the weapon holder gave him is in his right fist, where this frame's pose put it.
+    engine::GameObject* sword = content.find("Sword");
+    ASSERT_NE(sword, nullptr);
+    const engine::Vector4 fist = figure->jointMatrix("handR")->getColumn(3);
+    const engine::Vector3 hand = figure->transform().transformPoint({fist.x, fist.y, fist.z});
+    EXPECT_LT((sword->transform().position() - hand).magnitude(), 1e-3f);
+    // Those colours are his: without the figure (and the wooden sword in his hand) they are gone.
+    figure->setEnabled(false);
+    sword->setActive(false);
+    const Parts hidden = parts(offscreen.renderer->renderToImage(kWidth, kHeight));
+    EXPECT_LT(hidden.tunic + hidden.hair + hidden.skin, (drawn.tunic + drawn.hair + drawn.skin) / 10)
+        << hidden.tunic << " " << hidden.hair << " " << hidden.skin << " of " << drawn.tunic << " " << drawn.hair << " " << drawn.skin;
     engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 

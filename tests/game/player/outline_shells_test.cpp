@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitive_mesh.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/animation/model_library.h"
+#include "engine/core/service_slot.h"
 #include "game/foundation/outline_effect.h"
 #include "tests/support/test_world.h"
 
@@ -62,6 +67,37 @@ TEST(OutlineShells, AShellWrapsEachOutlinedMeshByTheThicknessOnEverySide) {
         EXPECT_EQ(material->color(), w.shells->color);
     }
     EXPECT_EQ(w.shells->shellOf(*hidden), nullptr);
+}
+
+TEST(OutlineShells, ASkinnedFigureIsWrappedByAFigureOfTheSameModelThatBendsWithIt) {
+    const std::filesystem::path meshes = testing_support::sourceContentFolder() / "meshes";
+    engine::ScopedService<const std::filesystem::path> folder(engine::ModelLibrary::meshFolderSlot(), meshes);
+    ShellWorld w;
+    engine::GameObject* grunt = w.world.create("Grunt");
+    engine::GameObject* body = w.world.create("Figure", grunt);
+    auto* figure = body->addComponent<engine::SkinnedMeshRenderer>();
+    ASSERT_TRUE(figure->setModel("grunt.glb"));
+    w.outline->targets.emplace_back(grunt);
+    w.world.step();
+
+    engine::GameObject* shell = w.shells->shellOf(*figure);
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(shell->activeInHierarchy());
+    EXPECT_EQ(&shell->transform().parent()->gameObject(), body);
+    auto* drawn = shell->getComponent<engine::SkinnedMeshRenderer>();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->sharedMesh(), figure->sharedMesh());
+    EXPECT_EQ(drawn->skeleton(), figure->skeleton());
+    EXPECT_TRUE(drawn->skinsBySkeleton());  // bent on the GPU by the pose above it, like the figure
+    EXPECT_GT(shell->transform().lossyScale().y, 1.0f);
+    ASSERT_NE(drawn->sharedMaterial(), nullptr);
+    EXPECT_EQ(drawn->sharedMaterial()->getFloat("_Cull"), 1.0f);
+    // The shell itself is never wrapped again.
+    w.world.step();
+    EXPECT_EQ(w.shells->shellOf(*drawn), nullptr);
+    w.outline->targets.clear();
+    w.world.step();
+    EXPECT_FALSE(shell->activeInHierarchy());
 }
 
 TEST(OutlineShells, ShellsShowOnlyWhileTheirTargetIsOutlinedAndGoWithIt) {
