@@ -22,6 +22,7 @@ bool OutlineEffect::outlines(const engine::Renderer& renderer) {
 
 void OutlineEffect::declareFields(engine::Fields<OutlineEffect>& f) {
     f.field("targets", &OutlineEffect::targets);
+    f.field("normalOutlineMaterial", &OutlineEffect::normalOutlineMaterial).field("stencilMaterial", &OutlineEffect::stencilMaterial);
     f.operation("setColor", &OutlineEffect::setColor);
 }
 

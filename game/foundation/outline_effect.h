@@ -29,7 +29,7 @@ public:
     static constexpr const char* kDontOutlineTag = "DontOutline";
 
     std::vector<engine::Ref<engine::GameObject>> targets;
-    // Set by code (level data cannot name materials yet).
+    // The two passes' materials (level data may name them; left unset, that pass is not drawn).
     std::shared_ptr<engine::Material> normalOutlineMaterial;
     std::shared_ptr<engine::Material> stencilMaterial;
 
