@@ -514,7 +514,7 @@ MeshBuilder arenaGate() {
 
 // A ground piece `width` by `depth` and `height` deep, centred on the origin (as the box it
 // dresses): a top of 1-unit facets that rise and fall a little (never above the box's top by
-// more than `bumps`), edges bevelled down, and sides of earth or stone.
+// more than `bumps`), edges bevelled down, and sides of earth or stone reaching 0.3 below it.
 MeshBuilder ground(const char* name, int width, int depth, double height, double bumps, unsigned seed) {
     MeshBuilder mesh(name);
     const double hx = width / 2.0, hz = depth / 2.0, top = height / 2.0, bevel = 0.12;
@@ -558,7 +558,8 @@ MeshBuilder ground(const char* name, int width, int depth, double height, double
     // a wide, flat piece would turn a facet that leans away from it upside down).
     mesh.add(topFaces, V3{0, -1e4, 0});
     mesh.material("side");
-    const Piece sides = box({-hx, -top, -hz}, {hx, low, hz});
+    // The sides reach a little below the box, so no sky shows under the edge of a lower piece's bevel.
+    const Piece sides = box({-hx, -top - 0.3, -hz}, {hx, low, hz});
     mesh.add({sides[0], sides[1], sides[2], sides[4], sides[5]});
     return mesh;
 }
