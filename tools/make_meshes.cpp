@@ -448,7 +448,7 @@ MeshBuilder tent() {
               {{-1.3, 0, -1.2}, {1.3, 0, -1.2}, {1.3, 0, 1.2}, {-1.3, 0, 1.2}}});
     mesh.material("flap");
     // The opening: a dark triangle just proud of the +x end.
-    mesh.add({{{1.31, 0, -0.6}, {1.31, 0, 0.6}, {1.31, 0.85, 0}}, {{1.33, 0, -0.6}, {1.33, 0, 0.6}, {1.33, 0.85, 0}}});
+    mesh.add(loft({{{1.31, 0, -0.6}, {1.31, 0, 0.6}, {1.31, 0.85, 0}}, {{1.33, 0, -0.6}, {1.33, 0, 0.6}, {1.33, 0.85, 0}}}));
     mesh.material("pole");
     for (double x : {-1.45, 1.45}) mesh.add(box({x - 0.04, 0.0, -0.04}, {x + 0.04, 2.0, 0.04}));
     return mesh;
@@ -597,7 +597,7 @@ MeshBuilder trainingDummy() {
     mesh.material("body");
     mesh.add(loft({ring(8, -0.25, 0.3, 0.3, kPi / 8), ring(8, 0.0, 0.36, 0.36, kPi / 8), ring(8, 0.25, 0.32, 0.32, kPi / 8),
                    ring(8, 0.3, 0.22, 0.22, kPi / 8)}));
-    mesh.add(lumpyBall(0.17, 1.0, 0.05, 21, {0, 0.4, 0}));
+    mesh.add(lumpyBall(0.17, 1.0, 0.05, 21, {0, 0.32, 0}));
     mesh.material("mark");
     // A painted band round its middle, where the sword lands.
     mesh.add(loft({ring(8, -0.05, 0.372, 0.372, kPi / 8), ring(8, 0.08, 0.372, 0.372, kPi / 8)}));
