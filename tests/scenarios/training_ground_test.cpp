@@ -91,8 +91,8 @@ TEST_F(TrainingGround, LightTargetsFlyWhereHeavyOnesHardlyMove) {
     EXPECT_GT(target("Light Target 1")->transform().position().y, -1.0f);   // still on the training floor
 }
 
-// Every body the sword strikes in the training ground (the gem rock too) and the camp shows white for a moment (the
-// level names the flash's material), then its own look again.
+// Every body the sword strikes in the training ground (the gem rock too) and the camp shows white
+// for a moment (the level names the flash's material), then its own look again.
 TEST_F(TrainingGround, AStruckBodyFlashesWhiteThenLooksItselfAgain) {
     for (const char* name : {"Light Target 1", "Heavy Target 2", "Drop Crate", "Gem Rock", "Grunt 1", "Shooter"}) {
         SCOPED_TRACE(name);
