@@ -28,6 +28,10 @@ void OutlineEffect::declareFields(engine::Fields<OutlineEffect>& f) {
 
 void OutlineEffect::setColor(const engine::Color& colour) {
     if (!normalOutlineMaterial) throw std::runtime_error("'normalOutlineMaterial' is not set");
+    if (normalOutlineMaterial.get() != ownOutline_) {
+        normalOutlineMaterial = normalOutlineMaterial->clone();
+        ownOutline_ = normalOutlineMaterial.get();
+    }
     normalOutlineMaterial->setColor("_Color", colour);
 }
 
