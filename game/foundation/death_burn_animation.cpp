@@ -25,7 +25,8 @@ int opacityId() {
 void DeathBurnAnimation::declareFields(engine::Fields<DeathBurnAnimation>& f) {
     f.base<AnimationBehaviour>()
         .field("finishEvent", &DeathBurnAnimation::finishEvent)
-        .field("skinnedMeshRenderer", &DeathBurnAnimation::skinnedMeshRenderer);
+        .field("skinnedMeshRenderer", &DeathBurnAnimation::skinnedMeshRenderer)
+        .field("deathMaterials", &DeathBurnAnimation::deathMaterials);
     f.operation("perform", &DeathBurnAnimation::perform);
 }
 

@@ -19,7 +19,7 @@ class DeathBurnAnimation : public AnimationBehaviour {
 public:
     engine::ActionList<> finishEvent;
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRenderer;
-    // Set by code (level data cannot name materials yet).
+    // Level data names them (or code sets them).
     std::vector<std::shared_ptr<engine::Material>> deathMaterials;
     // Recorded here by special enemies when they change their look; the burn does not read it.
     std::shared_ptr<engine::Material> deathMaterial;

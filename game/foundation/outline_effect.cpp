@@ -22,11 +22,16 @@ bool OutlineEffect::outlines(const engine::Renderer& renderer) {
 
 void OutlineEffect::declareFields(engine::Fields<OutlineEffect>& f) {
     f.field("targets", &OutlineEffect::targets);
+    f.field("normalOutlineMaterial", &OutlineEffect::normalOutlineMaterial).field("stencilMaterial", &OutlineEffect::stencilMaterial);
     f.operation("setColor", &OutlineEffect::setColor);
 }
 
 void OutlineEffect::setColor(const engine::Color& colour) {
     if (!normalOutlineMaterial) throw std::runtime_error("'normalOutlineMaterial' is not set");
+    if (normalOutlineMaterial.get() != ownOutline_) {
+        normalOutlineMaterial = normalOutlineMaterial->clone();
+        ownOutline_ = normalOutlineMaterial.get();
+    }
     normalOutlineMaterial->setColor("_Color", colour);
 }
 

@@ -29,14 +29,15 @@ public:
     static constexpr const char* kDontOutlineTag = "DontOutline";
 
     std::vector<engine::Ref<engine::GameObject>> targets;
-    // Set by code (level data cannot name materials yet).
+    // The two passes' materials (level data may name them; left unset, that pass is not drawn).
     std::shared_ptr<engine::Material> normalOutlineMaterial;
     std::shared_ptr<engine::Material> stencilMaterial;
 
     // Whether a renderer in a target's hierarchy is drawn outlined (the tag rule above).
     static bool outlines(const engine::Renderer& renderer);
 
-    // Sets "_Color" of the outline material.
+    // Sets "_Color" of the outline material: of a private copy, so a material content shares
+    // (every field naming one asset shares it) keeps its colour elsewhere.
     void setColor(const engine::Color& colour);
 
     // The two passes; the drawing backend calls it once the camera has drawn the scene.
@@ -45,6 +46,8 @@ public:
     static void declareFields(engine::Fields<OutlineEffect>& f);
 
 private:
+    const engine::Material* ownOutline_ = nullptr;  // the copy setColor made, while it is the one in use
+
     void drawPass(ImmediateMeshDrawer& drawer, const engine::Material& material);
 };
 

@@ -8,6 +8,7 @@
 namespace game {
 
 void WhiteFlash::declareFields(engine::Fields<WhiteFlash>& f) {
+    f.field("whiteMaterial", &WhiteFlash::whiteMaterial);
     f.field("meshRenderer", &WhiteFlash::meshRenderer).field("skinnedMeshRenderer", &WhiteFlash::skinnedMeshRenderer);
     f.operation("setWhite", static_cast<void (WhiteFlash::*)(float)>(&WhiteFlash::setWhite));
 }

@@ -22,7 +22,7 @@ namespace game {
 
 class WhiteFlash : public engine::Component {
 public:
-    // Set by code (level data cannot name materials yet).
+    // What the renderer shows while white (level data names it; the boy sets his own per hit).
     std::shared_ptr<engine::Material> whiteMaterial;
     engine::Ref<engine::MeshRenderer> meshRenderer;
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRenderer;

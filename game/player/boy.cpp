@@ -277,6 +277,7 @@ void Boy::update() {
 }
 
 void Boy::declareFields(engine::Fields<Boy>& f) {
+    f.field("whiteFlashMaterial", &Boy::whiteFlashMaterial).field("redFlashMaterial", &Boy::redFlashMaterial);
     f.field("playerState", &Boy::playerState)
         .field("sounds", &Boy::sounds)
         .field("animation", &Boy::animation)

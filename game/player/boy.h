@@ -66,7 +66,7 @@ public:
     engine::Ref<engine::Component> drop;          // carried for the level data
     engine::Ref<PlayerTapToAttack> tapAttack;
     engine::Ref<engine::SkinnedMeshRenderer> renderer;
-    std::shared_ptr<engine::Material> whiteFlashMaterial;  // set by code: level data cannot name materials yet
+    std::shared_ptr<engine::Material> whiteFlashMaterial;  // the flash of a hit (level data names them)
     std::shared_ptr<engine::Material> redFlashMaterial;
     engine::Ref<engine::GameObject> bodyChestTransform;
     engine::Ref<engine::ParticleSystem> pickupParticles;

@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
+#include "game/foundation/white_flash.h"
 #include "game/physics/damageable.h"
 #include "game/world/pickup.h"
 #include "tests/scenarios/scenario_content.h"
@@ -88,6 +89,31 @@ TEST_F(TrainingGround, LightTargetsFlyWhereHeavyOnesHardlyMove) {
     EXPECT_LT(heavyMoved, 0.5f);
     EXPECT_GT(target("Light Target 1")->transform().position().z, light.z);  // away from the striker
     EXPECT_GT(target("Light Target 1")->transform().position().y, -1.0f);   // still on the training floor
+}
+
+// Every body the sword strikes in the training ground (the gem rock too) and the camp shows white
+// for a moment (the level names the flash's material), then its own look again.
+TEST_F(TrainingGround, AStruckBodyFlashesWhiteThenLooksItselfAgain) {
+    for (const char* name : {"Light Target 1", "Heavy Target 2", "Drop Crate", "Gem Rock", "Grunt 1", "Shooter"}) {
+        SCOPED_TRACE(name);
+        game::WhiteFlash* flash = target(name)->getComponentInChildren<game::WhiteFlash>();
+        ASSERT_NE(flash, nullptr);
+        ASSERT_NE(flash->whiteMaterial, nullptr);
+        EXPECT_EQ(flash->whiteMaterial->color(), engine::Color::white());
+        engine::MeshRenderer* body = flash->meshRenderer.get();
+        ASSERT_NE(body, nullptr);
+        const auto own = body->sharedMaterials();
+        ASSERT_FALSE(own.empty());
+        ASSERT_NE(own.front(), flash->whiteMaterial);
+
+        ASSERT_TRUE(strike(name, 10, 0));
+        content.world().step(1);
+        const auto struck = body->sharedMaterials();
+        ASSERT_EQ(struck.size(), own.size());
+        for (const auto& material : struck) EXPECT_EQ(material, flash->whiteMaterial);
+        content.world().runFor(0.6);
+        EXPECT_EQ(body->sharedMaterials(), own);
+    }
 }
 
 TEST_F(TrainingGround, TheCrateBreaksIntoPickupsThatLandOnTheFloor) {

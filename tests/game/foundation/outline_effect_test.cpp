@@ -123,3 +123,20 @@ TEST(OutlineEffect, SetColorTintsTheOutline) {
     EXPECT_EQ(rig.outline->normalOutlineMaterial->getColor("_Color"), engine::Color::red());
     EXPECT_FALSE(rig.outline->stencilMaterial->hasProperty("_Color"));
 }
+
+// The outline material may be an asset content shares: tinting the outline leaves the asset alone,
+// and a second tint changes the same private copy.
+TEST(OutlineEffect, SetColorLeavesASharedMaterialAsItWas) {
+    Rig rig;
+    const auto shared = std::make_shared<engine::Material>();
+    shared->setColor("_Color", engine::Color::white());
+    rig.outline->normalOutlineMaterial = shared;
+    rig.outline->setColor(engine::Color::red());
+    EXPECT_EQ(shared->getColor("_Color"), engine::Color::white());
+    ASSERT_NE(rig.outline->normalOutlineMaterial, shared);
+    const engine::Material* copy = rig.outline->normalOutlineMaterial.get();
+    rig.outline->setColor(engine::Color::blue());
+    EXPECT_EQ(rig.outline->normalOutlineMaterial.get(), copy);
+    EXPECT_EQ(copy->getColor("_Color"), engine::Color::blue());
+    EXPECT_EQ(shared->getColor("_Color"), engine::Color::white());
+}
