@@ -2,10 +2,13 @@
 // fly when struck, heavy ones that hardly move, and a crate that breaks into pickups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/layers.h"
 #include "engine/physics/collider.h"
@@ -91,25 +94,29 @@ TEST_F(TrainingGround, LightTargetsFlyWhereHeavyOnesHardlyMove) {
     EXPECT_GT(target("Light Target 1")->transform().position().y, -1.0f);   // still on the training floor
 }
 
-// Every body the sword strikes in the training ground (the gem rock too) and the camp shows white
+// Every body the sword strikes in the training ground (the gem rock too) and every enemy kind shows white
 // for a moment (the level names the flash's material), then its own look again.
 TEST_F(TrainingGround, AStruckBodyFlashesWhiteThenLooksItselfAgain) {
-    for (const char* name : {"Light Target 1", "Heavy Target 2", "Drop Crate", "Gem Rock", "Grunt 1", "Shooter"}) {
+    for (const char* name : {"Light Target 1", "Heavy Target 2", "Drop Crate", "Gem Rock", "Grunt 1", "Shooter", "Brute"}) {
         SCOPED_TRACE(name);
         game::WhiteFlash* flash = target(name)->getComponentInChildren<game::WhiteFlash>();
         ASSERT_NE(flash, nullptr);
         ASSERT_NE(flash->whiteMaterial, nullptr);
         EXPECT_EQ(flash->whiteMaterial->color(), engine::Color::white());
-        engine::MeshRenderer* body = flash->meshRenderer.get();
+        // Props flash their mesh, enemies their skinned figure.
+        engine::Renderer* body = flash->meshRenderer.get();
+        if (!body) body = flash->skinnedMeshRenderer.get();
         ASSERT_NE(body, nullptr);
+        // A figure draws with its model's own colours: no materials of its own to put back.
         const auto own = body->sharedMaterials();
-        ASSERT_FALSE(own.empty());
-        ASSERT_NE(own.front(), flash->whiteMaterial);
+        if (!own.empty()) {
+            ASSERT_NE(own.front(), flash->whiteMaterial);
+        }
 
         ASSERT_TRUE(strike(name, 10, 0));
         content.world().step(1);
         const auto struck = body->sharedMaterials();
-        ASSERT_EQ(struck.size(), own.size());
+        ASSERT_EQ(struck.size(), std::max<size_t>(own.size(), 1));
         for (const auto& material : struck) EXPECT_EQ(material, flash->whiteMaterial);
         content.world().runFor(0.6);
         EXPECT_EQ(body->sharedMaterials(), own);
