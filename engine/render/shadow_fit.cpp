@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
+#include "engine/math/mathf.h"
 #include "engine/render/camera.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ ShadowFit ShadowFit::around(const Camera& camera, float distance, const Quaterni
         nearHalfY = farHalfY = camera.orthographicSize();
         nearHalfX = farHalfX = camera.orthographicSize() * aspect;
     } else {
-        const float slope = std::tan(camera.fieldOfView() * 0.5f * 3.14159265f / 180.0f);
+        const float slope = std::tan(camera.fieldOfView() * 0.5f * mathf::deg2Rad);
         nearHalfY = slope * nearPlane;
         farHalfY = slope * farPlane;
         nearHalfX = nearHalfY * aspect;
