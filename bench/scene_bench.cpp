@@ -1,6 +1,7 @@
 // The demo level as the game runs it: one frame of simulation (input, fixed steps with physics,
 // every component's hooks, sound bookkeeping; nothing drawn), and one frame drawn at 1280x720
-// into an offscreen window with the software GL driver; and a change of scene into it.
+// into an offscreen window with the software GL driver (also with a crowd of 30 walking skinned
+// figures); and a change of scene into it. LP_NUM_THREADS=2 stands for a weak device.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 
 #include "app/content_folder.h"
 #include "app/wiring/services.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/backends/sdl_gl/gl_renderer.h"
@@ -17,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/scratch_folder.h"
+#include "engine/render/skinned_mesh_renderer.h"
 
 namespace {
 
@@ -109,7 +113,22 @@ void BM_SceneChangeFirstTime(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneChangeFirstTime)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-void BM_DemoLevelDraw(benchmark::State& state) {
+// A walking figure's animator, for the crowd.
+engine::AnimatorController& walkerController() {
+    static engine::AnimatorController controller;
+    if (controller.states.empty()) {
+        engine::AnimatorController::State walk;
+        walk.name = "Walk";
+        walk.clip = "figure.glb#walk";
+        walk.loop = true;
+        controller.states = {walk};
+    }
+    return controller;
+}
+
+// Draws the demo level at 1280x720, with `crowd` walking skinned figures added on the start
+// ledge around the boy (in the sun's shadows, as the level has them, with its particles and HUD).
+void drawDemoLevel(benchmark::State& state, int crowd) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::WindowOptions windowOptions;
     windowOptions.width = 1280;
@@ -136,6 +155,21 @@ void BM_DemoLevelDraw(benchmark::State& state) {
         state.SkipWithError("the demo level did not load");
         return;
     }
+    for (int i = 0; i < crowd; ++i) {
+        engine::GameObject* figure = level.engine.scene().createObject("Walker");
+        // Six rows of five on the ledge (its top at y 0), around where the boy starts.
+        figure->transform().setPosition({-15.0f + 1.6f * static_cast<float>(i % 6), 0.0f, -3.0f + 1.4f * static_cast<float>(i / 6)});
+        figure->transform().setEulerAngles({0.0f, 37.0f * static_cast<float>(i), 0.0f});
+        auto* skinned = figure->addComponent<engine::SkinnedMeshRenderer>();
+        if (!skinned->setModel("figure.glb")) {
+            state.SkipWithError("figure.glb did not load");
+            return;
+        }
+        auto* animator = figure->addComponent<engine::Animator>();
+        animator->setController(&walkerController());
+        animator->evaluate(0.07f * static_cast<float>(i));  // out of step with each other
+    }
+    for (int i = 0; i < 2; ++i) level.engine.runFrame(kFrameTime);
     // The driver may still hold the settling frames: they are loading, not the frame measured.
     window->waitForDrawing();
     // Each frame is drawn into the window and presented; waiting for the driver to finish it
@@ -148,13 +182,20 @@ void BM_DemoLevelDraw(benchmark::State& state) {
     const engine::GlRenderer::FrameStats& drawn = renderer->lastFrameStats();
     state.counters["cameras"] = drawn.cameras;
     state.counters["meshDraws"] = drawn.meshDraws;
+    state.counters["shadowCasters"] = drawn.shadowCasters;
     state.counters["particles"] = drawn.particles;
     state.counters["glyphs"] = drawn.glyphs;
     state.counters["graded"] = drawn.colorGraded ? 1 : 0;
     state.SetLabel(window->glDescription());
 }
+
+void BM_DemoLevelDraw(benchmark::State& state) { drawDemoLevel(state, 0); }
 // The software driver draws on threads of its own: real time is what a player waits.
 BENCHMARK(BM_DemoLevelDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The level with 30 walking figures: the target is 60 frames a second with LP_NUM_THREADS=2.
+void BM_DemoLevelDrawCrowd(benchmark::State& state) { drawDemoLevel(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_DemoLevelDrawCrowd)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -39,13 +39,18 @@ public:
     // leave while the caller walks it (leavers stay in the snapshot, so check alive() if it matters).
     std::vector<T*> live() const {
         std::vector<T*> out;
-        if (!Engine::hasCurrent()) return out;
+        liveInto(out);
+        return out;
+    }
+    // The same snapshot into `out` (cleared first), so a caller drawing every frame reuses its storage.
+    void liveInto(std::vector<T*>& out) const {
+        out.clear();
+        if (!Engine::hasCurrent()) return;
         const Engine* running = &Engine::current();
         for (const Ref<T>& entry : entries_) {
             T* component = entry.get();
             if (component && &component->gameObject().engine() == running) out.push_back(component);
         }
-        return out;
     }
 
 private:

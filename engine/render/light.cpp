@@ -15,6 +15,7 @@ ComponentRegistry<Light>& registry() {
 }  // namespace
 
 std::vector<Light*> Light::allLights() { return registry().live(); }
+void Light::allLights(std::vector<Light*>& out) { registry().liveInto(out); }
 
 void Light::onEnable() { registry().add(this); }
 void Light::onDisable() { registry().remove(this); }

@@ -2,7 +2,8 @@
 // A light source. Directional lights shine along their object's forward axis from infinitely far;
 // point lights from their position out to `range`; spot lights from their position along forward
 // within a cone of `spotAngle` degrees (full angle) out to `range`. The enabled flag is the
-// component's own.
+// component's own. A directional light with shadows (Hard or Soft edges) darkens what renderers
+// that cast hide from it, by `shadowStrength`, on renderers that receive.
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
 
     // Enabled lights of the running engine, in the order they were enabled.
     static std::vector<Light*> allLights();
+    static void allLights(std::vector<Light*>& out);  // into reused storage
 
     Type type() const { return type_; }
     void setType(Type type) { type_ = type; }
@@ -38,6 +40,14 @@ public:
     // How dark the shadows are, 0..1.
     float shadowStrength() const { return shadowStrength_; }
     void setShadowStrength(float strength);
+    // How far, in metres along the light, a surface must lie behind the nearest caster to be in
+    // its shadow (against acne on lit surfaces); never below 0.
+    float shadowBias() const { return shadowBias_; }
+    void setShadowBias(float bias) { shadowBias_ = bias > 0.0f ? bias : 0.0f; }
+    // How far, in shadow-map texels, a receiving surface is pushed along its normal before it is
+    // looked up (against acne where the light grazes); never below 0.
+    float shadowNormalBias() const { return shadowNormalBias_; }
+    void setShadowNormalBias(float bias) { shadowNormalBias_ = bias > 0.0f ? bias : 0.0f; }
     // The layers it lights.
     uint32_t cullingMask() const { return cullingMask_; }
     void setCullingMask(uint32_t mask) { cullingMask_ = mask; }
@@ -54,6 +64,8 @@ public:
             .field("spotAngle", &Light::spotAngle_)
             .field("shadows", &Light::shadows_)
             .field("shadowStrength", &Light::shadowStrength_)
+            .field("shadowBias", &Light::shadowBias_)
+            .field("shadowNormalBias", &Light::shadowNormalBias_)
             .field("cullingMask", &Light::cullingMask_);
     }
 
@@ -65,6 +77,8 @@ private:
     float spotAngle_ = 30.0f;
     Shadows shadows_ = Shadows::None;
     float shadowStrength_ = 1.0f;
+    float shadowBias_ = 0.05f;
+    float shadowNormalBias_ = 1.0f;
     uint32_t cullingMask_ = Layers::kAll;
 };
 

@@ -13,6 +13,7 @@ ComponentRegistry<Renderer>& registry() {
 }  // namespace
 
 std::vector<Renderer*> Renderer::allRenderers() { return registry().live(); }
+void Renderer::allRenderers(std::vector<Renderer*>& out) { registry().liveInto(out); }
 
 void Renderer::onEnable() {
     // Materials from content come first; a colour stands for a material of that colour, made once.

@@ -26,6 +26,7 @@ public:
 
     // Enabled renderers of the running engine, in the order they were enabled.
     static std::vector<Renderer*> allRenderers();
+    static void allRenderers(std::vector<Renderer*>& out);  // into reused storage
 
     // The first slot, or nullptr.
     Material* sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0].material.get(); }
@@ -36,6 +37,8 @@ public:
     void setMaterials(std::vector<std::shared_ptr<Material>> materials) { setSharedMaterials(std::move(materials)); }
     void setMaterial(std::shared_ptr<Material> material) { setSharedMaterial(std::move(material)); }
     size_t materialCount() const { return materials_.size(); }
+    // The slot's material without copying anything (nullptr past the last slot or in an empty one).
+    Material* sharedMaterialAt(size_t index) const { return index < materials_.size() ? materials_[index].material.get() : nullptr; }
 
     // The first slot as this renderer's private copy (made now if needed), or nullptr.
     Material* material();

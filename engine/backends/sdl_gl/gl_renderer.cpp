@@ -134,6 +134,8 @@ void GlRenderer::drawFrame(int width, int height, unsigned framebuffer) {
         }
     };
     if (graded) p.graded.ensure(width, height, true);
+    // The first camera's shadow map goes before anything is drawn into the picture.
+    if (!cameras.empty()) p.scene.prepare(*cameras.front(), stats_);
 
     // Where no camera draws, the screen is black.
     bindScreen();

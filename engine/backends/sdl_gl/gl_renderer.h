@@ -9,7 +9,15 @@
 // above 2500, back to front, blended), then particles as soft camera-facing quads, then the
 // interface canvases it shows (camera and world canvases). Lit materials get the ambient light,
 // up to four lights (directional, point, spot) and fog; shaders named "Unlit/...", "UI/...",
-// "Sprites/...", "Particles/..." are unlit. Materials give "_Color", "_MainTex" and its
+// "Sprites/...", "Particles/..." are unlit. Opaque draws are grouped by program, material and
+// mesh; nothing is allocated per drawn item.
+//
+// Shadows: the brightest directional light whose shadows are Hard or Soft throws them, through a
+// shadow map fitted to each camera's view out to 40 m (nearer when all it sees is nearer), steady
+// as the camera moves. Renderers cast unless their shadowCastingMode is Off (ShadowsOnly ones cast
+// and are not drawn); lit renderers that receiveShadows are darkened by the light's
+// shadowStrength where a caster hides them, with its shadowBias (metres) and shadowNormalBias
+// (texels) against self-shadowing. Soft edges take four filtered lookups, hard ones one. Materials give "_Color", "_MainTex" and its
 // "_MainTex_ST" tiling and offset, and "_Cull" (0 none, 1 front, 2 back: the default).
 //
 // The grey world, from the global shader values: lit surfaces within "_GreyDistance" of
@@ -53,6 +61,7 @@ public:
     struct FrameStats {
         int cameras = 0;
         int meshDraws = 0;      // submeshes drawn, over all cameras
+        int shadowCasters = 0;  // renderers drawn into the sun's shadow map, over all cameras
         int particles = 0;
         int graphics = 0;       // interface graphics drawn
         int glyphs = 0;

@@ -14,6 +14,7 @@ bool GlResources::build(std::string& error) {
     if (!meshPrograms.build(error)) return false;
     if (!sprite.build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
     if (!sky.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    if (!shadowMap.build(error)) return false;
     if (!grade.build("colour grade", shaders::kFullScreenVertex, shaders::kGradeFragment, error)) return false;
     return true;
 }

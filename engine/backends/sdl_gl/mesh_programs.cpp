@@ -24,7 +24,8 @@ std::string MeshVariant::defines() const {
            line("POINT_LIGHTS", lit ? pointLights : 0) + line("SPOT_LIGHTS", lit ? spotLights : 0) +
            line("GREY", greyed ? 1 : 0) + line("GREY_NOISE", greyed && greyNoise ? 1 : 0) +
            line("GREY_COLORS", greyed && greyColors ? 1 : 0) + line("GREY_RAMP_KEYS", shaders::kGreyRampKeys) +
-           line("SKINNED", skinned ? 1 : 0) + line("MAX_JOINTS", shaders::kMaxJoints);
+           line("SKINNED", skinned ? 1 : 0) + line("MAX_JOINTS", shaders::kMaxJoints) +
+           line("SHADOWS", lit && directionalLights > 0 ? shadows : 0);
 }
 
 bool MeshPrograms::build(std::string& error) {
@@ -34,13 +35,14 @@ bool MeshPrograms::build(std::string& error) {
     fullest.pointLights = 1;
     fullest.spotLights = 1;
     fullest.grey = fullest.greyNoise = fullest.greyColors = true;
+    fullest.shadows = 2;
     if (!compile(fullest, error)) return false;
     // The joint matrices must fit the vertex uniforms of the driver: found out here, not mid-game.
     fullest.skinned = true;
     return compile(fullest, error);
 }
 
-ShaderProgram* MeshPrograms::get(const MeshVariant& variant) {
+MeshProgram* MeshPrograms::get(const MeshVariant& variant) {
     auto found = programs_.find(variant);
     if (found == programs_.end()) {
         std::string error;
@@ -52,11 +54,40 @@ ShaderProgram* MeshPrograms::get(const MeshVariant& variant) {
 
 bool MeshPrograms::compile(const MeshVariant& variant, std::string& error) {
     const std::string defines = variant.defines();
-    auto program = std::make_unique<ShaderProgram>();
-    const bool built = program->build("mesh", withDefines(shaders::kMeshVertex, defines).c_str(),
-                                      withDefines(shaders::kMeshFragment, defines).c_str(), error);
+    auto entry = std::make_unique<MeshProgram>();
+    ShaderProgram& program = entry->program;
+    const bool built = program.build("mesh", withDefines(shaders::kMeshVertex, defines).c_str(),
+                                     withDefines(shaders::kMeshFragment, defines).c_str(), error);
+    if (built) {
+        MeshUniforms& at = entry->at;
+        at.model = program.location("u_model");
+        at.normalMatrix = program.location("u_normalMatrix");
+        at.viewProjection = program.location("u_viewProjection");
+        at.cameraPosition = program.location("u_cameraPosition");
+        at.color = program.location("u_color");
+        at.mainTex = program.location("u_mainTex");
+        at.mainTexST = program.location("u_mainTexST");
+        at.ambientSky = program.location("u_ambientSky");
+        at.ambientEquator = program.location("u_ambientEquator");
+        at.ambientGround = program.location("u_ambientGround");
+        at.fogParams = program.location("u_fogParams");
+        at.fogColor = program.location("u_fogColor");
+        at.lightPosition = program.location("u_lightPosition[0]");
+        at.lightColor = program.location("u_lightColor[0]");
+        at.lightSpot = program.location("u_lightSpot[0]");
+        at.joints = program.location("u_joints[0]");
+        at.greyOrigin = program.location("u_greyOrigin");
+        at.greyDistance = program.location("u_greyDistance");
+        at.fadeDistance = program.location("u_fadeDistance");
+        at.greyNoise = program.location("u_greyNoise");
+        at.greyRamp = program.location("u_greyRamp[0]");
+        at.shadowMatrix = program.location("u_shadowMatrix");
+        at.shadowOffset = program.location("u_shadowOffset");
+        at.shadowMap = program.location("u_shadowMap");
+        at.shadowParams = program.location("u_shadowParams");
+    }
     // A variant that failed is remembered as missing, so it is not compiled again every draw.
-    programs_[variant] = built ? std::move(program) : nullptr;
+    programs_[variant] = built ? std::move(entry) : nullptr;
     return built;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shader.h"
+#include "engine/render/shadow_fit.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/texture_2d.h"
 
@@ -79,20 +80,35 @@ int fogModeOf(const RenderSettings& look) {
 
 }  // namespace
 
+void ScenePass::prepare(const Camera& camera, GlRenderer::FrameStats& stats) {
+    ++pass_;
+    prepared_ = &camera;
+    if (camera.cullingMask() == 0) return;
+    skinnedUsed_ = 0;
+    grey_ = readGrey();
+    collect(camera, camera.projectionMatrix() * camera.worldToCameraMatrix());
+    // The sun's map goes into its own target; the caller binds the camera's target after.
+    if (sun_.light) drawShadowMap(stats);
+}
+
 void ScenePass::draw(const Camera& camera, const Rect& viewport, bool toScreen, GlRenderer::FrameStats& stats) {
+    if (prepared_ != &camera) {
+        GLint target = 0;
+        gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        prepare(camera, stats);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
+    prepared_ = nullptr;
+    const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const auto x = static_cast<GLint>(std::lround(viewport.x)), y = static_cast<GLint>(std::lround(viewport.y));
     const auto w = static_cast<GLsizei>(std::max(1L, std::lround(viewport.width)));
     const auto h = static_cast<GLsizei>(std::max(1L, std::lround(viewport.height)));
     gl::Viewport(x, y, w, h);
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(x, y, w, h);
-    const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     clear(camera, toScreen, viewProjection);
     ++stats.cameras;
     if (camera.cullingMask() != 0) {
-        skinnedUsed_ = 0;
-        grey_ = readGrey();
-        collect(camera, viewProjection);
         drawItems(camera, viewProjection, false, stats);
         drawItems(camera, viewProjection, true, stats);
         drawParticles(camera, viewProjection, stats);
@@ -148,15 +164,41 @@ void ScenePass::clear(const Camera& camera, bool toScreen, const Matrix4x4& view
 }
 
 void ScenePass::collect(const Camera& camera, const Matrix4x4& viewProjection) {
+    static const int cullId = Shader::propertyToId("_Cull");
     items_.clear();
+    order_.clear();
+    lightSlots_.clear();
+    casters_.clear();
+    lights_.clear();
+    Light::allLights(allLights_);
+    sun_ = Sun{};
+    for (Light* light : allLights_) {
+        if (!light->isActiveAndEnabled() || light->intensity() <= 0.0f) continue;
+        lights_.push_back(light);
+        // The brightest directional light with shadows throws them.
+        if (light->type() == Light::Type::Directional && light->shadows() != Light::Shadows::None && light->shadowStrength() > 0.0f &&
+            (!sun_.light || light->intensity() > sun_.light->intensity())) {
+            sun_.light = light;
+        }
+    }
+    if (sun_.light) sun_.mode = sun_.light->shadows() == Light::Shadows::Soft ? 2 : 1;
+
+    const RenderSettings& look = lookOf();
+    const int fogMode = fogModeOf(look);
+    const Vector3 greyOrigin{grey_.origin.x, grey_.origin.y, grey_.origin.z};
     const Planes planes = frustumPlanes(viewProjection);
     const Matrix4x4 view = camera.worldToCameraMatrix();
-    for (Renderer* renderer : Renderer::allRenderers()) {
+    float deepest = 0.0f;  // the farthest point seen, along the view
+    Renderer::allRenderers(renderers_);
+    for (Renderer* renderer : renderers_) {
         if (!renderer->isActiveAndEnabled()) continue;
-        if (renderer->shadowCastingMode() == Renderer::ShadowCasting::ShadowsOnly) continue;
         const Bounds bounds = renderer->bounds();
-        if (!camera.passesLayerCulling(renderer->gameObject().layer(), bounds.center)) continue;
-        if (!inside(planes, bounds)) continue;
+        const int layer = renderer->gameObject().layer();
+        const bool casts = sun_.light && renderer->shadowCastingMode() != Renderer::ShadowCasting::Off &&
+                           (sun_.light->cullingMask() & Layers::bit(layer)) != 0;
+        const bool seen = renderer->shadowCastingMode() != Renderer::ShadowCasting::ShadowsOnly &&
+                          camera.passesLayerCulling(layer, bounds.center) && inside(planes, bounds);
+        if (!casts && !seen) continue;
 
         const GpuMesh* gpu = nullptr;
         const std::vector<Matrix4x4>* joints = nullptr;
@@ -171,6 +213,7 @@ void ScenePass::collect(const Camera& camera, const Matrix4x4& viewProjection) {
             if (skinned->skinsBySkeleton()) {
                 gpu = &resources_.meshes.get(mesh);
                 joints = &skinned->skinMatrices();
+                if (joints->empty()) joints = nullptr;
             } else if (!mesh->boneWeights().empty() && !skinned->bones().empty()) {
                 // The pose is baked on the CPU and drawn with the unscaled placement.
                 if (skinnedUsed_ == skinned_.size()) skinned_.push_back(std::make_unique<GpuMesh>());
@@ -184,63 +227,145 @@ void ScenePass::collect(const Camera& camera, const Matrix4x4& viewProjection) {
         } else {
             continue;
         }
-        const std::vector<std::shared_ptr<Material>> materials = renderer->sharedMaterials();
+        if (casts) casters_.push_back({gpu, model, joints, bounds});
+        if (!seen) continue;
+
         const float distance = view.multiplyPoint3x4(bounds.center).z;
+        deepest = std::max(deepest, distance + bounds.extents.magnitude());
+        const Matrix4x4 normalMatrix = model.inverse().transpose();
+        const bool mirrored = model.determinant() < 0.0f;
+        const bool receives = sun_.light && renderer->receiveShadows();
+        int slotsIndex = -2;  // not chosen yet: only lit materials need them
+        const size_t materialCount = renderer->materialCount();
         for (int s = 0; s < gpu->subMeshCount(); ++s) {
-            std::shared_ptr<Material> material = static_cast<size_t>(s) < materials.size() ? materials[static_cast<size_t>(s)]
-                                                 : materials.empty()                       ? fallbackMaterial()
-                                                                                           : nullptr;
+            const Material* material = materialCount == 0 ? fallbackMaterial().get() : renderer->sharedMaterialAt(static_cast<size_t>(s));
             if (!material) continue;
-            Item item;
+            const GLuint texture = resources_.textures.get(material->mainTexture());
+            MeshVariant variant;
+            variant.lit = !isUnlit(*material);
+            // Without a texture the white one would be sampled: the colour alone is the same picture.
+            variant.textured = texture != resources_.textures.white();
+            variant.fogMode = fogMode;
+            variant.skinned = joints != nullptr;
+            // Surfaces wholly beyond the grey's reach draw with the cheaper program.
+            variant.grey = variant.lit && grey_.on && bounds.sqrDistance(greyOrigin) < grey_.reach * grey_.reach;
+            variant.greyNoise = variant.grey && grey_.noise != 0;
+            variant.greyColors = variant.grey && grey_.ramp;
+            int lights = -1;
+            if (variant.lit) {
+                if (slotsIndex == -2) {
+                    LightSlots& slots = lightSlots_.emplace_back();
+                    chooseLights(layer, bounds, slots);
+                    slotsIndex = slots.directional + slots.point + slots.spot > 0 ? static_cast<int>(lightSlots_.size() - 1) : -1;
+                    if (slotsIndex < 0) lightSlots_.pop_back();
+                }
+                lights = slotsIndex;
+                if (lights >= 0) {
+                    const LightSlots& slots = lightSlots_[static_cast<size_t>(lights)];
+                    variant.directionalLights = slots.directional;
+                    variant.pointLights = slots.point;
+                    variant.spotLights = slots.spot;
+                    // The sun sits in the first slot when it lights this layer.
+                    if (receives && slots.directional > 0 && (sun_.light->cullingMask() & Layers::bit(layer)) != 0) variant.shadows = sun_.mode;
+                }
+            }
+            MeshProgram* program = resources_.meshPrograms.get(variant);
+            if (!program) continue;
+            Item& item = items_.emplace_back();
             item.mesh = gpu;
             item.submesh = s;
-            item.renderer = renderer;
+            item.material = material;
+            item.program = program;
+            item.texture = variant.textured ? texture : 0;
             item.model = model;
-            item.bounds = bounds;
+            item.normalMatrix = normalMatrix;
             item.queue = material->renderQueue();
             item.transparent = item.queue > kTransparentAbove;
-            item.material = std::move(material);
             item.distance = distance;
+            item.mirrored = mirrored;
+            item.cull = material->hasProperty(cullId) ? static_cast<int>(material->getFloat(cullId)) : 2;
+            item.lights = lights;
             item.joints = joints;
-            items_.push_back(std::move(item));
         }
     }
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    // Opaque draws grouped by what they set (program, material, mesh), near ones first within a
+    // group; transparent ones far to near, so nearer ones blend over them.
+    order_.resize(items_.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [this](uint32_t ia, uint32_t ib) {
+        const Item& a = items_[ia];
+        const Item& b = items_[ib];
         if (a.queue != b.queue) return a.queue < b.queue;
-        return a.transparent ? a.distance > b.distance : a.distance < b.distance;
+        if (a.transparent) {
+            if (a.distance != b.distance) return a.distance > b.distance;
+            return ia < ib;
+        }
+        if (a.program != b.program) return a.program < b.program;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return ia < ib;
     });
-    lights_.clear();
-    for (Light* light : Light::allLights()) {
-        if (light->isActiveAndEnabled() && light->intensity() > 0.0f) lights_.push_back(light);
-    }
+    if (sun_.light) fitShadows(camera, deepest);
 }
 
-ScenePass::LightSlots ScenePass::chooseLights(const Item& item) const {
-    struct Choice {
-        Light* light;
-        float score;
-    };
-    std::vector<Choice> choices;
-    const uint32_t layerBit = Layers::bit(item.renderer->gameObject().layer());
+void ScenePass::fitShadows(const Camera& camera, float deepest) {
+    if (deepest <= 0.0f || casters_.empty()) {
+        sun_.light = nullptr;
+        return;
+    }
+    const Light& sun = *sun_.light;
+    ShadowFit fit = ShadowFit::around(camera, std::min(kShadowDistance, deepest), sun.transform().rotation(), ShadowMap::kResolution);
+    // Only casters that can reach the map are drawn into it; those the sun sees first pull its
+    // near end back so they are not clipped away.
+    size_t kept = 0;
+    for (const Caster& caster : casters_) {
+        if (!fit.mayCast(caster.bounds)) continue;
+        fit.reachCaster(caster.bounds);
+        casters_[kept++] = caster;
+    }
+    casters_.resize(kept);
+    const Vector3 towardsSun = -sun.transform().forward();
+    sun_.viewProjection = fit.viewProjection();
+    sun_.textureMatrix = fit.textureMatrix();
+    sun_.offset = Vector4{towardsSun, sun.shadowNormalBias() * fit.texelSize()};
+    sun_.params = Vector3{sun.shadowStrength(), 1.0f / static_cast<float>(ShadowMap::kResolution),
+                          sun.shadowBias() / std::max(fit.depthRange(), 1e-3f)};
+}
+
+void ScenePass::drawShadowMap(GlRenderer::FrameStats& stats) {
+    ShadowMap& map = resources_.shadowMap;
+    map.begin(sun_.viewProjection);
+    for (const Caster& caster : casters_) {
+        map.drawCaster(*caster.mesh, caster.model, caster.joints ? caster.joints->data() : nullptr,
+                       caster.joints ? static_cast<int>(caster.joints->size()) : 0);
+        ++stats.shadowCasters;
+    }
+    map.end();
+}
+
+void ScenePass::chooseLights(int layer, const Bounds& bounds, LightSlots& slots) {
+    choices_.clear();
+    const uint32_t layerBit = Layers::bit(layer);
     for (Light* light : lights_) {
         if ((light->cullingMask() & layerBit) == 0) continue;
         if (light->type() == Light::Type::Directional) {
-            choices.push_back({light, 1e6f + light->intensity()});
+            // The shadow-casting sun always takes the first slot.
+            choices_.push_back({light, (light == sun_.light ? 2e6f : 1e6f) + light->intensity()});
             continue;
         }
-        const float d = std::sqrt(item.bounds.sqrDistance(light->transform().position()));
+        const float d = std::sqrt(bounds.sqrDistance(light->transform().position()));
         if (d > light->range()) continue;
-        choices.push_back({light, light->intensity() / (1.0f + d * d)});
+        choices_.push_back({light, light->intensity() / (1.0f + d * d)});
     }
-    std::stable_sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) { return a.score > b.score; });
-    choices.resize(std::min(choices.size(), static_cast<size_t>(shaders::kMaxLights)));
+    std::stable_sort(choices_.begin(), choices_.end(), [](const Choice& a, const Choice& b) { return a.score > b.score; });
+    choices_.resize(std::min(choices_.size(), static_cast<size_t>(shaders::kMaxLights)));
     // The program takes the chosen ones by kind: directional, point, spot.
     auto rank = [](const Choice& c) { return static_cast<int>(c.light->type() == Light::Type::Directional ? 0 : c.light->type() == Light::Type::Point ? 1 : 2); };
-    std::stable_sort(choices.begin(), choices.end(), [&](const Choice& a, const Choice& b) { return rank(a) < rank(b); });
+    std::stable_sort(choices_.begin(), choices_.end(), [&](const Choice& a, const Choice& b) { return rank(a) < rank(b); });
 
-    LightSlots slots;
-    for (size_t i = 0; i < choices.size(); ++i) {
-        const Light& light = *choices[i].light;
+    for (size_t i = 0; i < choices_.size(); ++i) {
+        const Light& light = *choices_[i].light;
         const Vector3 forward = light.transform().forward();
         const Vector3 at = light.transform().position();
         switch (light.type()) {
@@ -261,7 +386,6 @@ ScenePass::LightSlots ScenePass::chooseLights(const Item& item) const {
         slots.color[i] = {c.r, c.g, c.b, light.range()};
         slots.spotCone[i] = {forward.x, forward.y, forward.z, std::cos(light.spotAngle() * 0.5f * mathf::deg2Rad)};
     }
-    return slots;
 }
 
 ScenePass::GreyLook ScenePass::readGrey() {
@@ -298,33 +422,40 @@ ScenePass::GreyLook ScenePass::readGrey() {
     return look;
 }
 
-void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection, bool transparent, GlRenderer::FrameStats& stats) {
+void ScenePass::prepare(MeshProgram& entry, const Camera& camera, const Matrix4x4& viewProjection) {
+    // What every draw of this camera with the program shares, set once per camera.
+    entry.preparedFor = pass_;
+    const MeshUniforms& at = entry.at;
     const RenderSettings& look = lookOf();
     const bool trilight = look.ambientMode() != RenderSettings::AmbientMode::Flat;
     const float intensity = look.ambientIntensity();
-    const int fogMode = fogModeOf(look);
-    // What every program drawing for this camera takes, set once per program used.
-    std::vector<const ShaderProgram*> prepared;
-    auto prepare = [&](ShaderProgram& program) {
-        if (std::find(prepared.begin(), prepared.end(), &program) != prepared.end()) return;
-        prepared.push_back(&program);
-        program.set("u_viewProjection", viewProjection);
-        program.set("u_cameraPosition", camera.transform().position());
-        program.set("u_mainTex", 0);
-        program.set("u_ambientSky", look.ambientSkyColor() * intensity);
-        program.set("u_ambientEquator", (trilight ? look.ambientEquatorColor() : look.ambientSkyColor()) * intensity);
-        program.set("u_ambientGround", (trilight ? look.ambientGroundColor() : look.ambientSkyColor()) * intensity);
-        program.set("u_fogParams", Vector3{look.fogStartDistance(), look.fogEndDistance(), look.fogDensity()});
-        program.set("u_fogColor", look.fogColor());
-        if (grey_.on) {
-            program.set("u_greyOrigin", grey_.origin);
-            program.set("u_greyDistance", grey_.distance);
-            program.set("u_fadeDistance", grey_.fade);
-            program.set("u_greyNoise", shaders::kGreyNoiseUnit);
-            if (grey_.ramp) program.setArray("u_greyRamp[0]", grey_.rampColors.data(), shaders::kGreyRampKeys);
-        }
-    };
+    auto color = [](GLint location, const Color& c) { gl::Uniform4f(location, c.r, c.g, c.b, c.a); };
+    gl::UniformMatrix4fv(at.viewProjection, 1, GL_FALSE, viewProjection.m);
+    const Vector3 eye = camera.transform().position();
+    gl::Uniform3f(at.cameraPosition, eye.x, eye.y, eye.z);
+    gl::Uniform1i(at.mainTex, 0);
+    color(at.ambientSky, look.ambientSkyColor() * intensity);
+    color(at.ambientEquator, (trilight ? look.ambientEquatorColor() : look.ambientSkyColor()) * intensity);
+    color(at.ambientGround, (trilight ? look.ambientGroundColor() : look.ambientSkyColor()) * intensity);
+    gl::Uniform3f(at.fogParams, look.fogStartDistance(), look.fogEndDistance(), look.fogDensity());
+    color(at.fogColor, look.fogColor());
+    if (grey_.on) {
+        gl::Uniform4f(at.greyOrigin, grey_.origin.x, grey_.origin.y, grey_.origin.z, grey_.origin.w);
+        gl::Uniform1f(at.greyDistance, grey_.distance);
+        gl::Uniform1f(at.fadeDistance, grey_.fade);
+        gl::Uniform1i(at.greyNoise, shaders::kGreyNoiseUnit);
+        if (grey_.ramp) gl::Uniform4fv(at.greyRamp, shaders::kGreyRampKeys, &grey_.rampColors[0].x);
+    }
+    if (sun_.light && at.shadowMap >= 0) {
+        gl::UniformMatrix4fv(at.shadowMatrix, 1, GL_FALSE, sun_.textureMatrix.m);
+        gl::Uniform4f(at.shadowOffset, sun_.offset.x, sun_.offset.y, sun_.offset.z, sun_.offset.w);
+        gl::Uniform3f(at.shadowParams, sun_.params.x, sun_.params.y, sun_.params.z);
+        gl::Uniform1i(at.shadowMap, shaders::kShadowMapUnit);
+    }
+}
 
+void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection, bool transparent, GlRenderer::FrameStats& stats) {
+    static const int stId = Shader::propertyToId("_MainTex_ST");
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(transparent ? GL_FALSE : GL_TRUE);
@@ -338,64 +469,69 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
         gl::ActiveTexture(GL_TEXTURE0 + shaders::kGreyNoiseUnit);
         gl::BindTexture(GL_TEXTURE_2D, grey_.noise);
     }
+    if (sun_.light) {
+        gl::ActiveTexture(GL_TEXTURE0 + shaders::kShadowMapUnit);
+        gl::BindTexture(GL_TEXTURE_2D, resources_.shadowMap.texture());
+    }
     gl::ActiveTexture(GL_TEXTURE0);
     gl::VertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
-    const ShaderProgram* inUse = nullptr;
-    for (const Item& item : items_) {
+    // The state last set, so a draw like the one before sets only its placement.
+    const MeshProgram* inUse = nullptr;
+    const Material* materialSet = nullptr;
+    GLuint textureBound = 0;
+    int cullSet = -1;
+    int mirroredSet = -1;
+    for (uint32_t index : order_) {
+        const Item& item = items_[index];
         if (item.transparent != transparent) continue;
+        MeshProgram& entry = *item.program;
+        const MeshUniforms& at = entry.at;
+        if (&entry != inUse) {
+            entry.program.use();
+            inUse = &entry;
+            materialSet = nullptr;
+            if (entry.preparedFor != pass_) prepare(entry, camera, viewProjection);
+        }
+        gl::UniformMatrix4fv(at.model, 1, GL_FALSE, item.model.m);
+        gl::UniformMatrix4fv(at.normalMatrix, 1, GL_FALSE, item.normalMatrix.m);
         const Material& material = *item.material;
-        const GLuint texture = resources_.textures.get(material.mainTexture());
-        MeshVariant variant;
-        variant.lit = !isUnlit(material);
-        // Without a texture the white one would be sampled: the colour alone is the same picture.
-        variant.textured = texture != resources_.textures.white();
-        variant.fogMode = fogMode;
-        variant.skinned = item.joints != nullptr && !item.joints->empty();
-        // Surfaces wholly beyond the grey's reach draw with the cheaper program.
-        const Vector3 greyOrigin{grey_.origin.x, grey_.origin.y, grey_.origin.z};
-        variant.grey = variant.lit && grey_.on && item.bounds.sqrDistance(greyOrigin) < grey_.reach * grey_.reach;
-        variant.greyNoise = variant.grey && grey_.noise != 0;
-        variant.greyColors = variant.grey && grey_.ramp;
-        LightSlots slots;
-        if (variant.lit) {
-            slots = chooseLights(item);
-            variant.directionalLights = slots.directional;
-            variant.pointLights = slots.point;
-            variant.spotLights = slots.spot;
+        if (&material != materialSet) {
+            materialSet = &material;
+            const Color c = material.color();
+            gl::Uniform4f(at.color, c.r, c.g, c.b, c.a);
+            if (item.texture) {
+                const Vector4 st = material.hasProperty(stId) ? material.getVector(stId) : Vector4{1, 1, 0, 0};
+                gl::Uniform4f(at.mainTexST, st.x, st.y, st.z, st.w);
+            }
         }
-        ShaderProgram* program = resources_.meshPrograms.get(variant);
-        if (!program) continue;
-        if (program != inUse) {
-            program->use();
-            inUse = program;
+        if (item.texture && item.texture != textureBound) {
+            gl::BindTexture(GL_TEXTURE_2D, item.texture);
+            textureBound = item.texture;
         }
-        prepare(*program);
-        program->set("u_model", item.model);
-        program->set("u_normalMatrix", item.model.inverse().transpose());
-        program->set("u_color", material.color());
-        if (variant.skinned) {
-            program->setMatrices("u_joints[0]", item.joints->data(),
-                                 std::min(static_cast<int>(item.joints->size()), shaders::kMaxJoints));
+        if (item.joints) {
+            gl::UniformMatrix4fv(at.joints, std::min(static_cast<int>(item.joints->size()), shaders::kMaxJoints), GL_FALSE,
+                                 item.joints->front().m);
         }
-        if (variant.textured) {
-            program->set("u_mainTexST", material.hasProperty("_MainTex_ST") ? material.getVector("_MainTex_ST") : Vector4{1, 1, 0, 0});
-            gl::BindTexture(GL_TEXTURE_2D, texture);
+        if (item.lights >= 0) {
+            const LightSlots& slots = lightSlots_[static_cast<size_t>(item.lights)];
+            gl::Uniform4fv(at.lightPosition, shaders::kMaxLights, &slots.position[0].x);
+            gl::Uniform4fv(at.lightColor, shaders::kMaxLights, &slots.color[0].x);
+            gl::Uniform4fv(at.lightSpot, shaders::kMaxLights, &slots.spotCone[0].x);
         }
-        if (slots.directional + slots.point + slots.spot > 0) {
-            program->setArray("u_lightPosition[0]", slots.position.data(), shaders::kMaxLights);
-            program->setArray("u_lightColor[0]", slots.color.data(), shaders::kMaxLights);
-            program->setArray("u_lightSpot[0]", slots.spotCone.data(), shaders::kMaxLights);
-        }
-
-        const int cull = material.hasProperty("_Cull") ? static_cast<int>(material.getFloat("_Cull")) : 2;
-        if (cull == 0) {
-            gl::Disable(GL_CULL_FACE);
-        } else {
-            gl::Enable(GL_CULL_FACE);
-            gl::CullFace(cull == 1 ? GL_FRONT : GL_BACK);
+        if (item.cull != cullSet) {
+            cullSet = item.cull;
+            if (item.cull == 0) {
+                gl::Disable(GL_CULL_FACE);
+            } else {
+                gl::Enable(GL_CULL_FACE);
+                gl::CullFace(item.cull == 1 ? GL_FRONT : GL_BACK);
+            }
         }
         // Fronts wind clockwise (see Mesh); a mirrored placement turns them round.
-        gl::FrontFace(item.model.determinant() < 0.0f ? GL_CCW : GL_CW);
+        if (static_cast<int>(item.mirrored) != mirroredSet) {
+            mirroredSet = item.mirrored ? 1 : 0;
+            gl::FrontFace(item.mirrored ? GL_CCW : GL_CW);
+        }
         item.mesh->draw(item.submesh);
         ++stats.meshDraws;
     }
@@ -406,8 +542,8 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
 void ScenePass::drawParticles(const Camera& camera, const Matrix4x4& viewProjection, GlRenderer::FrameStats& stats) {
     const Transform& eye = camera.transform();
     const Vector3 right = eye.right(), up = eye.up(), forward = eye.forward(), from = eye.position();
-    UIMesh quads;
-    std::vector<std::pair<float, const ParticleSystem::Particle*>> order;
+    UIMesh& quads = particleQuads_;
+    std::vector<std::pair<float, uint32_t>>& order = particleOrder_;
     bool stateSet = false;
     for (ParticleSystem* system : ParticleSystem::allParticleSystems()) {
         if (!system->isActiveAndEnabled() || system->particles().empty()) continue;
@@ -427,13 +563,15 @@ void ScenePass::drawParticles(const Camera& camera, const Matrix4x4& viewProject
         }
         // Far ones first, so nearer ones blend over them.
         order.clear();
-        for (const ParticleSystem::Particle& p : system->particles()) {
-            order.emplace_back(Vector3::dot(system->worldPosition(p) - from, forward), &p);
+        const std::vector<ParticleSystem::Particle>& particles = system->particles();
+        for (uint32_t i = 0; i < particles.size(); ++i) {
+            order.emplace_back(Vector3::dot(system->worldPosition(particles[i]) - from, forward), i);
         }
         std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         quads.clear();
-        for (const auto& [depth, p] : order) {
+        for (const auto& [depth, index] : order) {
             if (depth <= 0.0f) continue;
+            const ParticleSystem::Particle* p = &particles[index];
             const Vector3 at = system->worldPosition(*p);
             const Vector3 r = right * (p->size * 0.5f), u = up * (p->size * 0.5f);
             const Color32 c = Color32::fromColor(p->color);

@@ -62,7 +62,7 @@ bool ShaderProgram::build(std::string_view name, const char* vertexSource, const
 void ShaderProgram::use() const { gl::UseProgram(program_); }
 
 GLint ShaderProgram::location(const char* uniform) {
-    auto found = locations_.find(uniform);
+    auto found = locations_.find(std::string_view(uniform));
     if (found != locations_.end()) return found->second;
     const GLint at = gl::GetUniformLocation(program_, uniform);
     locations_.emplace(uniform, at);

@@ -21,6 +21,13 @@ uniform mat4 u_normalMatrix;
 uniform mat4 u_viewProjection;
 uniform vec4 u_mainTexST;
 uniform vec4 u_color;
+#if SHADOWS
+// World to the sun's shadow map (0..1 across, stored depth 0..1); the direction towards the sun
+// (xyz) and how far, in metres, a surface is pushed along its normal before the lookup (w).
+uniform mat4 u_shadowMatrix;
+uniform vec4 u_shadowOffset;
+out vec3 v_shadow;
+#endif
 #if WORLD_POSITION
 out vec3 v_world;
 #endif
@@ -48,6 +55,12 @@ void main() {
 #if LIT
     v_normal = mat3(u_normalMatrix) * normal;
 #endif
+#if SHADOWS
+    // Pushed off the surface, more where the sun grazes it, so no surface shadows itself.
+    vec3 worldNormal = normalize(mat3(u_normalMatrix) * normal);
+    float grazing = 1.0 - abs(dot(worldNormal, u_shadowOffset.xyz));
+    v_shadow = (u_shadowMatrix * vec4(world.xyz + worldNormal * (u_shadowOffset.w * (0.5 + grazing)), 1.0)).xyz;
+#endif
 #if TEXTURED
     v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
 #endif
@@ -68,6 +81,14 @@ in vec2 v_uv;
 uniform sampler2D u_mainTex;
 #endif
 in vec4 v_color;
+#if SHADOWS
+// SHADOWS 1: one lookup (hard edges); 2: four, a texel apart (soft edges). Each lookup compares
+// the 2×2 texels around it in hardware. u_shadowParams: x strength, y one texel (0..1 units),
+// z the depth bias (stored depth units).
+in vec3 v_shadow;
+uniform sampler2DShadow u_shadowMap;
+uniform vec3 u_shadowParams;
+#endif
 uniform vec3 u_cameraPosition;
 // Ambient: sky from above, equator from the sides, ground from below (all sky when flat).
 uniform vec4 u_ambientSky;
@@ -165,6 +186,24 @@ vec3 drained(vec3 rgb) {
 }
 #endif
 
+#if SHADOWS
+// How much of the sun reaches here, 0..1; outside the map everything is in the sun.
+float sunlight() {
+    vec3 p = v_shadow;
+    if (p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
+    p.z -= u_shadowParams.z;
+#if SHADOWS == 2
+    float t = u_shadowParams.y;
+    float seen = texture(u_shadowMap, p + vec3(-t, -t, 0.0)) + texture(u_shadowMap, p + vec3(t, -t, 0.0)) +
+                 texture(u_shadowMap, p + vec3(-t, t, 0.0)) + texture(u_shadowMap, p + vec3(t, t, 0.0));
+    seen *= 0.25;
+#else
+    float seen = texture(u_shadowMap, p);
+#endif
+    return mix(1.0, seen, u_shadowParams.x);
+}
+#endif
+
 void main() {
 #if TEXTURED
     vec4 albedo = texture(u_mainTex, v_uv) * v_color;
@@ -177,7 +216,12 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 light = ambient(n);
     for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i) {
-        light += u_lightColor[i].rgb * max(dot(n, u_lightPosition[i].xyz), 0.0);
+        float facing = max(dot(n, u_lightPosition[i].xyz), 0.0);
+#if SHADOWS
+        // The shadow-casting sun takes the first slot.
+        if (i == 0 && facing > 0.0) facing *= sunlight();
+#endif
+        light += u_lightColor[i].rgb * facing;
     }
 #if WORLD_POSITION
     for (int i = DIRECTIONAL_LIGHTS; i < DIRECTIONAL_LIGHTS + POINT_LIGHTS; ++i) {
@@ -203,6 +247,35 @@ void main() {
 #endif
     o_color = vec4(rgb, albedo.a);
 }
+)";
+
+// The sun's shadow map: depth only.
+const char* const kShadowCasterVertexRigid = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_lightViewProjection;
+void main() {
+    gl_Position = u_lightViewProjection * (u_model * vec4(a_position, 1.0));
+}
+)";
+
+// Built with MAX_JOINTS defined, as the mesh programs are.
+const char* const kShadowCasterVertexSkinned = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in uvec4 a_joints;
+layout(location = 5) in vec4 a_weights;
+uniform mat4 u_joints[MAX_JOINTS];
+uniform mat4 u_model;
+uniform mat4 u_lightViewProjection;
+void main() {
+    mat4 skin = u_joints[a_joints.x] * a_weights.x + u_joints[a_joints.y] * a_weights.y +
+                u_joints[a_joints.z] * a_weights.z + u_joints[a_joints.w] * a_weights.w;
+    gl_Position = u_lightViewProjection * (u_model * (skin * vec4(a_position, 1.0)));
+}
+)";
+
+const char* const kShadowCasterFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* const kSpriteVertex = R"(#version 330 core

@@ -24,6 +24,9 @@ namespace engine::gl {
     X(PFNGLCULLFACEPROC, CullFace)                                          \
     X(PFNGLFRONTFACEPROC, FrontFace)                                        \
     X(PFNGLVIEWPORTPROC, Viewport)                                          \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                \
+    X(PFNGLDRAWBUFFERPROC, DrawBuffer)                                      \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)                                      \
     X(PFNGLSCISSORPROC, Scissor)                                            \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                    \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                      \

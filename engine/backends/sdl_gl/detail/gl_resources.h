@@ -8,6 +8,7 @@
 #include "engine/backends/sdl_gl/detail/gpu_mesh.h"
 #include "engine/backends/sdl_gl/detail/mesh_programs.h"
 #include "engine/backends/sdl_gl/detail/shader_program.h"
+#include "engine/backends/sdl_gl/detail/shadow_map.h"
 #include "engine/backends/sdl_gl/detail/sprite_buffer.h"
 #include "engine/backends/sdl_gl/detail/texture_cache.h"
 
@@ -18,6 +19,7 @@ struct GlResources {
     ShaderProgram sprite;
     ShaderProgram sky;
     ShaderProgram grade;
+    ShadowMap shadowMap;
     MeshCache meshes;
     TextureCache textures;
     FontAtlas font;

@@ -28,10 +28,30 @@ struct MeshVariant {
     bool greyColors = false;
     // Vertices bent by up to four joints of an array of shaders::kMaxJoints matrices.
     bool skinned = false;
+    // The sun's shadow on the first directional light (lit only): 0 none, 1 hard edges, 2 soft.
+    int shadows = 0;
 
     auto operator<=>(const MeshVariant&) const = default;
     // The preprocessor lines that select this variant in the mesh sources.
     std::string defines() const;
+};
+
+// A mesh program's uniform locations, looked up once when it is built (-1: not in this variant).
+struct MeshUniforms {
+    GLint model = -1, normalMatrix = -1, viewProjection = -1, cameraPosition = -1, color = -1;
+    GLint mainTex = -1, mainTexST = -1;
+    GLint ambientSky = -1, ambientEquator = -1, ambientGround = -1, fogParams = -1, fogColor = -1;
+    GLint lightPosition = -1, lightColor = -1, lightSpot = -1;
+    GLint joints = -1;
+    GLint greyOrigin = -1, greyDistance = -1, fadeDistance = -1, greyNoise = -1, greyRamp = -1;
+    GLint shadowMatrix = -1, shadowOffset = -1, shadowMap = -1, shadowParams = -1;
+};
+
+struct MeshProgram {
+    ShaderProgram program;
+    MeshUniforms at;
+    // The pass that last set what every draw of a camera shares (see ScenePass).
+    unsigned preparedFor = 0;
 };
 
 class MeshPrograms {
@@ -41,11 +61,11 @@ public:
     bool build(std::string& error);
     // The program for `variant`, compiled on first use; nullptr when it does not build (the
     // reason is logged once).
-    ShaderProgram* get(const MeshVariant& variant);
+    MeshProgram* get(const MeshVariant& variant);
 
 private:
     bool compile(const MeshVariant& variant, std::string& error);
-    std::map<MeshVariant, std::unique_ptr<ShaderProgram>> programs_;
+    std::map<MeshVariant, std::unique_ptr<MeshProgram>> programs_;
 };
 
 }  // namespace engine::sdl_gl

@@ -2,6 +2,7 @@
 // A linked GLSL program with its uniform locations looked up once by name. Private to the backend.
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/backends/sdl_gl/detail/gl.h"
@@ -42,8 +43,13 @@ public:
     }
 
 private:
+    // Looked up by the caller's text as it is: no string is made for a name already known.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
     GLuint program_ = 0;
-    std::unordered_map<std::string, GLint> locations_;
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };
 
 }  // namespace engine::sdl_gl

@@ -42,10 +42,7 @@ protected:
 
     // The pixel showing the world point (on the plane).
     Color32 at(const RgbaImage& image, const Vector3& point) const {
-        const Vector3 screen = camera->worldToScreenPoint(point);
-        const int x = static_cast<int>(screen.x), y = kHeight - 1 - static_cast<int>(screen.y);
-        EXPECT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << "off the picture: " << x << ", " << y;
-        return image.at(std::clamp(x, 0, kWidth - 1), std::clamp(y, 0, kHeight - 1));
+        return pixelAt(image, *camera, point);
     }
 
     static int greyPixels(const RgbaImage& image) {

@@ -1,5 +1,6 @@
 #include "tests/engine/backends/sdl_gl/render_test_scene.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/assets/png_file.h"
@@ -82,6 +83,13 @@ engine::RgbaImage RenderTest::draw() {
         engine::writePng(std::string(dir) + "/" + test->name() + "_" + std::to_string(++drawn_) + ".png", image, error);
     }
     return image;
+}
+
+engine::Color32 RenderTest::pixelAt(const engine::RgbaImage& image, const engine::Camera& camera, const engine::Vector3& point) {
+    const engine::Vector3 screen = camera.worldToScreenPoint(point);
+    const int x = static_cast<int>(screen.x), y = kHeight - 1 - static_cast<int>(screen.y);
+    EXPECT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << "off the picture: " << x << ", " << y;
+    return image.at(std::clamp(x, 0, kWidth - 1), std::clamp(y, 0, kHeight - 1));
 }
 
 ::testing::AssertionResult near(engine::Color32 actual, engine::Color32 expected, int tolerance) {

@@ -41,6 +41,8 @@ protected:
 
     // Steps one frame (starts run, canvases lay out) and reads the picture back.
     engine::RgbaImage draw();
+    // The pixel of `image` showing a world point through `camera` (a failure when it is off the picture).
+    static engine::Color32 pixelAt(const engine::RgbaImage& image, const engine::Camera& camera, const engine::Vector3& point);
 
     testing_support::TestWorld world;
     std::unique_ptr<engine::GlRenderer> renderer;

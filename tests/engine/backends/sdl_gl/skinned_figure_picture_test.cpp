@@ -48,10 +48,7 @@ protected:
 
     // The pixel showing a world point.
     Color32 at(const RgbaImage& image, const Vector3& point) const {
-        const Vector3 screen = camera->worldToScreenPoint(point);
-        const int x = static_cast<int>(screen.x), y = kHeight - 1 - static_cast<int>(screen.y);
-        EXPECT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << "off the picture: " << x << ", " << y;
-        return image.at(std::clamp(x, 0, kWidth - 1), std::clamp(y, 0, kHeight - 1));
+        return pixelAt(image, *camera, point);
     }
     static int figurePixels(const RgbaImage& image, int fromRow, int toRow) {
         int count = 0;
