@@ -190,17 +190,17 @@ vec3 drained(vec3 rgb) {
 // How much of the sun reaches here, 0..1; outside the map everything is in the sun.
 float sunlight() {
     vec3 p = v_shadow;
-    if (p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
+    bool outside = p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)));
     p.z -= u_shadowParams.z;
 #if SHADOWS == 2
-    float t = u_shadowParams.y;
-    float seen = texture(u_shadowMap, p + vec3(-t, -t, 0.0)) + texture(u_shadowMap, p + vec3(t, -t, 0.0)) +
-                 texture(u_shadowMap, p + vec3(-t, t, 0.0)) + texture(u_shadowMap, p + vec3(t, t, 0.0));
-    seen *= 0.25;
+    // Two filtered lookups half a texel either side on a diagonal: together a tent over 3×3
+    // texels, soft enough at half the cost of four (the software driver pays per lookup).
+    float t = 0.5 * u_shadowParams.y;
+    float seen = 0.5 * (textureLod(u_shadowMap, p + vec3(-t, -t, 0.0), 0.0) + textureLod(u_shadowMap, p + vec3(t, t, 0.0), 0.0));
 #else
-    float seen = texture(u_shadowMap, p);
+    float seen = textureLod(u_shadowMap, p, 0.0);
 #endif
-    return mix(1.0, seen, u_shadowParams.x);
+    return outside ? 1.0 : mix(1.0, seen, u_shadowParams.x);
 }
 #endif
 
@@ -219,7 +219,7 @@ void main() {
         float facing = max(dot(n, u_lightPosition[i].xyz), 0.0);
 #if SHADOWS
         // The shadow-casting sun takes the first slot.
-        if (i == 0 && facing > 0.0) facing *= sunlight();
+        if (i == 0) facing *= sunlight();
 #endif
         light += u_lightColor[i].rgb * facing;
     }
