@@ -218,7 +218,8 @@ void main() {
     for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i) {
         float facing = max(dot(n, u_lightPosition[i].xyz), 0.0);
 #if SHADOWS
-        // The shadow-casting sun takes the first slot.
+        // The shadow-casting sun takes the first slot. Looked up everywhere, unbranched:
+        // the software driver draws that faster than with a branch around the lookup.
         if (i == 0) facing *= sunlight();
 #endif
         light += u_lightColor[i].rgb * facing;
