@@ -68,6 +68,24 @@ bool inside(const Planes& planes, const Bounds& box) {
     return true;
 }
 
+// How a material culls: 0 neither side, 1 fronts, 2 backs (the default).
+int cullOf(const Material& material) {
+    static const int cullId = Shader::propertyToId("_Cull");
+    return material.hasProperty(cullId) ? static_cast<int>(material.getFloat(cullId)) : 2;
+}
+
+// Whether a renderer's mesh is taken as closed for its shadow: every material it draws with hides
+// back faces, as a solid's do, and the renderer does not ask for both sides.
+bool castsClosed(const Renderer& renderer, int subMeshes) {
+    if (renderer.shadowCastingMode() == Renderer::ShadowCasting::TwoSided) return false;
+    const size_t materials = renderer.materialCount();
+    for (int s = 0; s < subMeshes; ++s) {
+        const Material* material = materials == 0 ? fallbackMaterial().get() : renderer.sharedMaterialAt(static_cast<size_t>(s));
+        if (material && cullOf(*material) != 2) return false;
+    }
+    return true;
+}
+
 int fogModeOf(const RenderSettings& look) {
     if (!look.fog()) return 0;
     switch (look.fogMode()) {
@@ -164,7 +182,6 @@ void ScenePass::clear(const Camera& camera, bool toScreen, const Matrix4x4& view
 }
 
 void ScenePass::collect(const Camera& camera, const Matrix4x4& viewProjection) {
-    static const int cullId = Shader::propertyToId("_Cull");
     items_.clear();
     order_.clear();
     lightSlots_.clear();
@@ -227,13 +244,13 @@ void ScenePass::collect(const Camera& camera, const Matrix4x4& viewProjection) {
         } else {
             continue;
         }
-        if (casts) casters_.push_back({gpu, model, joints, bounds});
+        const bool mirrored = model.determinant() < 0.0f;
+        if (casts) casters_.push_back({gpu, model, joints, bounds, {castsClosed(*renderer, gpu->subMeshCount()), mirrored}});
         if (!seen) continue;
 
         const float distance = view.multiplyPoint3x4(bounds.center).z;
         deepest = std::max(deepest, distance + bounds.extents.magnitude());
         const Matrix4x4 normalMatrix = model.inverse().transpose();
-        const bool mirrored = model.determinant() < 0.0f;
         const bool receives = sun_.light && renderer->receiveShadows();
         int slotsIndex = -2;  // not chosen yet: only lit materials need them
         const size_t materialCount = renderer->materialCount();
@@ -283,7 +300,7 @@ void ScenePass::collect(const Camera& camera, const Matrix4x4& viewProjection) {
             item.transparent = item.queue > kTransparentAbove;
             item.distance = distance;
             item.mirrored = mirrored;
-            item.cull = material->hasProperty(cullId) ? static_cast<int>(material->getFloat(cullId)) : 2;
+            item.cull = cullOf(*material);
             item.lights = lights;
             item.joints = joints;
         }
@@ -338,7 +355,7 @@ void ScenePass::drawShadowMap(GlRenderer::FrameStats& stats) {
     map.begin(sun_.viewProjection);
     for (const Caster& caster : casters_) {
         map.drawCaster(*caster.mesh, caster.model, caster.joints ? caster.joints->data() : nullptr,
-                       caster.joints ? static_cast<int>(caster.joints->size()) : 0);
+                       caster.joints ? static_cast<int>(caster.joints->size()) : 0, caster.faces);
         ++stats.shadowCasters;
     }
     map.end();

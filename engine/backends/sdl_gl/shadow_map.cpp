@@ -60,9 +60,9 @@ void ShadowMap::begin(const Matrix4x4& lightViewProjection) {
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LESS);
     gl::Disable(GL_BLEND);
-    // Both faces cast (open meshes and thin planes too); the slope-scaled offset keeps lit faces
-    // that the sun grazes from shadowing themselves.
-    gl::Disable(GL_CULL_FACE);
+    // Each caster sets its faces (see Faces); the slope-scaled offset keeps lit faces that the sun
+    // grazes from shadowing themselves.
+    facesSet_ = -1;
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(1.5f, 2.0f);
     viewProjection_ = lightViewProjection;
@@ -72,7 +72,19 @@ void ShadowMap::begin(const Matrix4x4& lightViewProjection) {
     skinnedPrepared_ = false;
 }
 
-void ShadowMap::drawCaster(const GpuMesh& mesh, const Matrix4x4& model, const Matrix4x4* joints, int jointCount) {
+void ShadowMap::drawCaster(const GpuMesh& mesh, const Matrix4x4& model, const Matrix4x4* joints, int jointCount, Faces faces) {
+    const int wanted = (faces.closed ? 1 : 0) + (faces.mirrored ? 2 : 0);
+    if (wanted != facesSet_) {
+        facesSet_ = wanted;
+        if (faces.closed) {
+            gl::Enable(GL_CULL_FACE);
+            gl::CullFace(GL_FRONT);
+        } else {
+            gl::Disable(GL_CULL_FACE);
+        }
+        // Fronts wind clockwise (see Mesh).
+        gl::FrontFace(faces.mirrored ? GL_CCW : GL_CW);
+    }
     if (joints && jointCount > 0) {
         if (inUse_ != &skinned_) {
             skinned_.use();
@@ -96,6 +108,8 @@ void ShadowMap::drawCaster(const GpuMesh& mesh, const Matrix4x4& model, const Ma
 
 void ShadowMap::end() {
     gl::Disable(GL_POLYGON_OFFSET_FILL);
+    gl::Disable(GL_CULL_FACE);
+    gl::FrontFace(GL_CW);
     inUse_ = nullptr;
 }
 

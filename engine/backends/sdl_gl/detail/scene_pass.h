@@ -70,6 +70,7 @@ private:
         Matrix4x4 model;
         const std::vector<Matrix4x4>* joints = nullptr;
         Bounds bounds;
+        ShadowMap::Faces faces;
     };
     // The sun's shadow for this camera.
     struct Sun {

@@ -29,8 +29,16 @@ public:
     // Binds the map as the target and clears it; casters follow, drawn with `lightViewProjection`.
     // Restores nothing: the caller sets its own target, viewport and scissor again afterwards.
     void begin(const Matrix4x4& lightViewProjection);
+    // Which faces of a caster go into the map. A closed caster (every material of it hides back
+    // faces) casts with the faces turned away from the sun: the map then holds the far side of
+    // each solid, so lit faces never meet their own depth, and the software driver fills half as
+    // much. Open meshes, thin planes and two-sided renderers cast with both faces.
+    struct Faces {
+        bool closed = false;
+        bool mirrored = false;  // a placement with negative scale turns the winding round
+    };
     // One caster: every submesh of `mesh` placed by `model`, bent by `joints` when given.
-    void drawCaster(const GpuMesh& mesh, const Matrix4x4& model, const Matrix4x4* joints, int jointCount);
+    void drawCaster(const GpuMesh& mesh, const Matrix4x4& model, const Matrix4x4* joints, int jointCount, Faces faces);
     void end();
 
     GLuint texture() const { return texture_; }
@@ -47,6 +55,7 @@ private:
     const ShaderProgram* inUse_ = nullptr;
     Matrix4x4 viewProjection_;
     bool skinnedPrepared_ = false;
+    int facesSet_ = -1;  // the culling last set: -1 none yet, else closed + 2 * mirrored
 };
 
 }  // namespace engine::sdl_gl
