@@ -1,5 +1,7 @@
 #include "engine/backends/sdl_gl/detail/gpu_mesh.h"
 
+#include "engine/render/mesh_patches.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -53,10 +55,19 @@ void GpuMesh::upload(const Mesh& source) {
     }
     std::vector<uint32_t> indices;
     ranges_.clear();
+    // Skinned meshes move under their pose: only rigid ones are cut into patches.
+    const bool patched = mesh->boneWeights().empty();
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
         const std::vector<int>& triangles = mesh->triangles(s);
-        ranges_.push_back({indices.size(), triangles.size()});
-        for (int index : triangles) indices.push_back(static_cast<uint32_t>(index));
+        Range& range = ranges_.emplace_back();
+        range.first = indices.size();
+        range.count = triangles.size();
+        if (patched) range.patches = cutIntoPatches(mesh->vertices(), triangles, kPatchSize, indices);
+        if (range.patches.empty()) {
+            for (int index : triangles) indices.push_back(static_cast<uint32_t>(index));
+        } else {
+            range.count = indices.size() - range.first;  // whole triangles only, as a draw takes them
+        }
     }
 
     if (!vao_) {
@@ -113,6 +124,18 @@ void GpuMesh::draw(int submesh) const {
     gl::BindVertexArray(vao_);
     gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(range.first * sizeof(uint32_t)));
+}
+
+const std::vector<GpuMesh::Patch>& GpuMesh::patches(int submesh) const {
+    static const std::vector<Patch> none;
+    return submesh >= 0 && submesh < subMeshCount() ? ranges_[static_cast<size_t>(submesh)].patches : none;
+}
+
+void GpuMesh::drawPatch(const Patch& patch) const {
+    if (patch.count == 0) return;
+    gl::BindVertexArray(vao_);
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(patch.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(patch.first * sizeof(uint32_t)));
 }
 
 const GpuMesh& MeshCache::get(const std::shared_ptr<Mesh>& mesh) {

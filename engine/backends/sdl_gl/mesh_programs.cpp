@@ -25,7 +25,7 @@ std::string MeshVariant::defines() const {
            line("GREY", greyed ? 1 : 0) + line("GREY_NOISE", greyed && greyNoise ? 1 : 0) +
            line("GREY_COLORS", greyed && greyColors ? 1 : 0) + line("GREY_RAMP_KEYS", shaders::kGreyRampKeys) +
            line("SKINNED", skinned ? 1 : 0) + line("MAX_JOINTS", shaders::kMaxJoints) +
-           line("SHADOWS", lit && directionalLights > 0 ? shadows : 0);
+           line("SHADOWS", lit && directionalLights > 0 ? shadows : 0) + line("TWO_SIDED", lit && twoSided ? 1 : 0);
 }
 
 bool MeshPrograms::build(std::string& error) {
@@ -36,6 +36,7 @@ bool MeshPrograms::build(std::string& error) {
     fullest.spotLights = 1;
     fullest.grey = fullest.greyNoise = fullest.greyColors = true;
     fullest.shadows = 2;
+    fullest.twoSided = true;
     if (!compile(fullest, error)) return false;
     // The joint matrices must fit the vertex uniforms of the driver: found out here, not mid-game.
     fullest.skinned = true;

@@ -258,51 +258,69 @@ void ScenePass::collect(const Camera& camera, const Matrix4x4& viewProjection) {
             const Material* material = materialCount == 0 ? fallbackMaterial().get() : renderer->sharedMaterialAt(static_cast<size_t>(s));
             if (!material) continue;
             const GLuint texture = resources_.textures.get(material->mainTexture());
-            MeshVariant variant;
-            variant.lit = !isUnlit(*material);
-            // Without a texture the white one would be sampled: the colour alone is the same picture.
-            variant.textured = texture != resources_.textures.white();
-            variant.fogMode = fogMode;
-            variant.skinned = joints != nullptr;
-            // Surfaces wholly beyond the grey's reach draw with the cheaper program.
-            variant.grey = variant.lit && grey_.on && bounds.sqrDistance(greyOrigin) < grey_.reach * grey_.reach;
-            variant.greyNoise = variant.grey && grey_.noise != 0;
-            variant.greyColors = variant.grey && grey_.ramp;
-            int lights = -1;
-            if (variant.lit) {
-                if (slotsIndex == -2) {
-                    LightSlots& slots = lightSlots_.emplace_back();
-                    chooseLights(layer, bounds, slots);
-                    slotsIndex = slots.directional + slots.point + slots.spot > 0 ? static_cast<int>(lightSlots_.size() - 1) : -1;
-                    if (slotsIndex < 0) lightSlots_.pop_back();
+            const int cull = cullOf(*material);
+            // A large mesh draws patch by patch (see GpuMesh::Patch); others whole.
+            const std::vector<GpuMesh::Patch>& patches = gpu->patches(s);
+            const size_t parts = joints || patches.empty() ? 1 : patches.size();
+            for (size_t part = 0; part < parts; ++part) {
+                const GpuMesh::Patch* patch = parts > 1 ? &patches[part] : nullptr;
+                Bounds partBounds = bounds;
+                float partDistance = distance;
+                int patchSlots = -2;
+                int& partSlots = patch ? patchSlots : slotsIndex;
+                if (patch) {
+                    partBounds = patch->bounds.transformed(model);
+                    if (!inside(planes, partBounds)) continue;
+                    partDistance = view.multiplyPoint3x4(partBounds.center).z;
                 }
-                lights = slotsIndex;
-                if (lights >= 0) {
-                    const LightSlots& slots = lightSlots_[static_cast<size_t>(lights)];
-                    variant.directionalLights = slots.directional;
-                    variant.pointLights = slots.point;
-                    variant.spotLights = slots.spot;
-                    // The sun sits in the first slot when it lights this layer.
-                    if (receives && slots.directional > 0 && (sun_.light->cullingMask() & Layers::bit(layer)) != 0) variant.shadows = sun_.mode;
+                MeshVariant variant;
+                variant.lit = !isUnlit(*material);
+                // Without a texture the white one would be sampled: the colour alone is the same picture.
+                variant.textured = texture != resources_.textures.white();
+                variant.fogMode = fogMode;
+                variant.skinned = joints != nullptr;
+                // Surfaces wholly beyond the grey's reach draw with the cheaper program.
+                variant.grey = variant.lit && grey_.on && partBounds.sqrDistance(greyOrigin) < grey_.reach * grey_.reach;
+                variant.greyNoise = variant.grey && grey_.noise != 0;
+                variant.greyColors = variant.grey && grey_.ramp;
+                variant.twoSided = variant.lit && cull != 2;
+                int lights = -1;
+                if (variant.lit) {
+                    if (partSlots == -2) {
+                        LightSlots& slots = lightSlots_.emplace_back();
+                        chooseLights(layer, partBounds, slots);
+                        partSlots = slots.directional + slots.point + slots.spot > 0 ? static_cast<int>(lightSlots_.size() - 1) : -1;
+                        if (partSlots < 0) lightSlots_.pop_back();
+                    }
+                    lights = partSlots;
+                    if (lights >= 0) {
+                        const LightSlots& slots = lightSlots_[static_cast<size_t>(lights)];
+                        variant.directionalLights = slots.directional;
+                        variant.pointLights = slots.point;
+                        variant.spotLights = slots.spot;
+                        // The sun sits in the first slot when it lights this layer.
+                        if (receives && slots.directional > 0 && (sun_.light->cullingMask() & Layers::bit(layer)) != 0) variant.shadows = sun_.mode;
+                    }
                 }
+                MeshProgram* program = resources_.meshPrograms.get(variant);
+                if (!program) continue;
+                Item& item = items_.emplace_back();
+                item.mesh = gpu;
+                item.submesh = s;
+                item.patch = patch;
+                item.material = material;
+                item.program = program;
+                item.texture = variant.textured ? texture : 0;
+                item.model = model;
+                item.normalMatrix = normalMatrix;
+                item.queue = material->renderQueue();
+                item.transparent = item.queue > kTransparentAbove;
+                item.distance = partDistance;
+                item.mirrored = mirrored;
+                item.cull = cull;
+                item.lights = lights;
+                item.joints = joints;
             }
-            MeshProgram* program = resources_.meshPrograms.get(variant);
-            if (!program) continue;
-            Item& item = items_.emplace_back();
-            item.mesh = gpu;
-            item.submesh = s;
-            item.material = material;
-            item.program = program;
-            item.texture = variant.textured ? texture : 0;
-            item.model = model;
-            item.normalMatrix = normalMatrix;
-            item.queue = material->renderQueue();
-            item.transparent = item.queue > kTransparentAbove;
-            item.distance = distance;
-            item.mirrored = mirrored;
-            item.cull = cullOf(*material);
-            item.lights = lights;
-            item.joints = joints;
         }
     }
     // Opaque draws grouped by what they set (program, material, mesh), near ones first within a
@@ -549,7 +567,11 @@ void ScenePass::drawItems(const Camera& camera, const Matrix4x4& viewProjection,
             mirroredSet = item.mirrored ? 1 : 0;
             gl::FrontFace(item.mirrored ? GL_CCW : GL_CW);
         }
-        item.mesh->draw(item.submesh);
+        if (item.patch) {
+            item.mesh->drawPatch(*item.patch);
+        } else {
+            item.mesh->draw(item.submesh);
+        }
         ++stats.meshDraws;
     }
     gl::FrontFace(GL_CW);

@@ -4,7 +4,8 @@ namespace engine::sdl_gl::shaders {
 
 // The mesh sources are built with the defines of a MeshVariant: LIT, TEXTURED, FOG_MODE,
 // WORLD_POSITION (fog, a point or spot light or the grey world needs it), the number of lights of
-// each kind, and GREY, GREY_NOISE, GREY_COLORS for the grey world.
+// each kind, TWO_SIDED (lit, the material shows back faces), and GREY, GREY_NOISE, GREY_COLORS for
+// the grey world.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -32,7 +33,44 @@ out vec3 v_shadow;
 out vec3 v_world;
 #endif
 #if LIT
-out vec3 v_normal;
+// Ambient and directional light are worked out per vertex: the kit's faces are flat, so the
+// corners of a face share its normal and the light across it is the same as per pixel, at a
+// fraction of the software driver's cost. xyz: the ambient light and every directional light but
+// the shadow-casting sun; w: how squarely the sun falls (its colour and shadow come per pixel).
+uniform vec4 u_ambientSky;
+uniform vec4 u_ambientEquator;
+uniform vec4 u_ambientGround;
+uniform vec4 u_lightPosition[4];
+uniform vec4 u_lightColor[4];
+out vec4 v_lightFront;
+#if TWO_SIDED
+out vec4 v_lightBack;  // the same for the back of the face, which a two-sided material shows
+#endif
+#if POINT_LIGHTS + SPOT_LIGHTS > 0
+out vec3 v_normal;  // point and spot lights fall off across a face: they are lit per pixel
+#endif
+
+// Ambient: sky from above, equator from the sides, ground from below (all sky when flat).
+vec3 ambient(vec3 n) {
+    return n.y >= 0.0 ? mix(u_ambientEquator.rgb, u_ambientSky.rgb, n.y)
+                      : mix(u_ambientEquator.rgb, u_ambientGround.rgb, -n.y);
+}
+
+vec4 vertexLight(vec3 n) {
+    vec4 lit = vec4(ambient(n), 0.0);
+    for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i) {
+        float facing = max(dot(n, u_lightPosition[i].xyz), 0.0);
+#if SHADOWS
+        // The shadow-casting sun takes the first slot.
+        if (i == 0) {
+            lit.w = facing;
+            continue;
+        }
+#endif
+        lit.rgb += u_lightColor[i].rgb * facing;
+    }
+    return lit;
+}
 #endif
 #if TEXTURED
 out vec2 v_uv;
@@ -53,11 +91,17 @@ void main() {
     v_world = world.xyz;
 #endif
 #if LIT
-    v_normal = mat3(u_normalMatrix) * normal;
+    vec3 worldNormal = normalize(mat3(u_normalMatrix) * normal);
+    v_lightFront = vertexLight(worldNormal);
+#if TWO_SIDED
+    v_lightBack = vertexLight(-worldNormal);
+#endif
+#if POINT_LIGHTS + SPOT_LIGHTS > 0
+    v_normal = worldNormal;
+#endif
 #endif
 #if SHADOWS
     // Pushed off the surface, more where the sun grazes it, so no surface shadows itself.
-    vec3 worldNormal = normalize(mat3(u_normalMatrix) * normal);
     float grazing = 1.0 - abs(dot(worldNormal, u_shadowOffset.xyz));
     v_shadow = (u_shadowMatrix * vec4(world.xyz + worldNormal * (u_shadowOffset.w * (0.5 + grazing)), 1.0)).xyz;
 #endif
@@ -74,7 +118,13 @@ const char* const kMeshFragment = R"(#version 330 core
 in vec3 v_world;
 #endif
 #if LIT
+in vec4 v_lightFront;  // see the vertex program
+#if TWO_SIDED
+in vec4 v_lightBack;
+#endif
+#if POINT_LIGHTS + SPOT_LIGHTS > 0
 in vec3 v_normal;
+#endif
 #endif
 #if TEXTURED
 in vec2 v_uv;
@@ -90,10 +140,6 @@ uniform sampler2DShadow u_shadowMap;
 uniform vec3 u_shadowParams;
 #endif
 uniform vec3 u_cameraPosition;
-// Ambient: sky from above, equator from the sides, ground from below (all sky when flat).
-uniform vec4 u_ambientSky;
-uniform vec4 u_ambientEquator;
-uniform vec4 u_ambientGround;
 // Lights, directional ones first, then point lights, then spots. Position: xyz the position
 // (point, spot) or the direction towards the light (directional). Colour: rgb times intensity,
 // a the range. Spot: xyz the direction it shines, w the cosine of half its cone.
@@ -119,11 +165,6 @@ uniform vec4 u_greyRamp[GREY_RAMP_KEYS];
 #endif
 #endif
 out vec4 o_color;
-
-vec3 ambient(vec3 n) {
-    return n.y >= 0.0 ? mix(u_ambientEquator.rgb, u_ambientSky.rgb, n.y)
-                      : mix(u_ambientEquator.rgb, u_ambientGround.rgb, -n.y);
-}
 
 #if WORLD_POSITION
 // How much of light `i` (point or spot) reaches here, and the direction towards it.
@@ -212,19 +253,22 @@ void main() {
 #endif
     vec3 rgb = albedo.rgb;
 #if LIT
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 light = ambient(n);
-    for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i) {
-        float facing = max(dot(n, u_lightPosition[i].xyz), 0.0);
-#if SHADOWS
-        // The shadow-casting sun takes the first slot. Looked up everywhere, unbranched:
-        // the software driver draws that faster than with a branch around the lookup.
-        if (i == 0) facing *= sunlight();
+#if TWO_SIDED
+    vec4 lit = gl_FrontFacing ? v_lightFront : v_lightBack;
+#else
+    vec4 lit = v_lightFront;
 #endif
-        light += u_lightColor[i].rgb * facing;
-    }
-#if WORLD_POSITION
+    vec3 light = lit.rgb;
+#if SHADOWS
+    // Looked up everywhere, unbranched: the software driver draws that faster than with a
+    // branch around the lookup.
+    light += u_lightColor[0].rgb * (lit.w * sunlight());
+#endif
+#if POINT_LIGHTS + SPOT_LIGHTS > 0
+    vec3 n = normalize(v_normal);
+#if TWO_SIDED
+    if (!gl_FrontFacing) n = -n;
+#endif
     for (int i = DIRECTIONAL_LIGHTS; i < DIRECTIONAL_LIGHTS + POINT_LIGHTS; ++i) {
         vec3 toLight;
         float attenuation = falloff(i, toLight);

@@ -9,6 +9,7 @@
 
 #include "engine/backends/sdl_gl/detail/gl.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_patches.h"
 
 namespace engine::sdl_gl {
 
@@ -19,9 +20,19 @@ public:
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
 
+    // A large rigid mesh is cut into patches of kPatchSize metres (see engine/render/mesh_patches.h):
+    // the software driver runs a draw's whole program for every pixel it covers, so a patch away
+    // from the grey world or a lamp draws with the cheaper program, and one outside the view not
+    // at all.
+    static constexpr float kPatchSize = 4.0f;
+    using Patch = MeshPatch;
+
     void upload(const Mesh& mesh);
     // Draws one submesh (nothing for one that does not exist or is empty).
     void draw(int submesh) const;
+    // A submesh's patches, in the order of its triangles; empty when it is drawn whole.
+    const std::vector<Patch>& patches(int submesh) const;
+    void drawPatch(const Patch& patch) const;
     int subMeshCount() const { return static_cast<int>(ranges_.size()); }
     uint64_t version() const { return version_; }
 
@@ -29,6 +40,7 @@ private:
     struct Range {
         size_t first = 0;
         size_t count = 0;
+        std::vector<Patch> patches;
     };
     GLuint vao_ = 0;
     GLuint vertices_ = 0;

@@ -30,6 +30,8 @@ struct MeshVariant {
     bool skinned = false;
     // The sun's shadow on the first directional light (lit only): 0 none, 1 hard edges, 2 soft.
     int shadows = 0;
+    // The material shows back faces (lit only): they are lit from their own side.
+    bool twoSided = false;
 
     auto operator<=>(const MeshVariant&) const = default;
     // The preprocessor lines that select this variant in the mesh sources.

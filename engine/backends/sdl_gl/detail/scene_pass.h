@@ -51,6 +51,7 @@ private:
     struct Item {
         const GpuMesh* mesh = nullptr;
         int submesh = 0;
+        const GpuMesh::Patch* patch = nullptr;  // one patch of the submesh, or nullptr: all of it
         const Material* material = nullptr;  // held by the renderer (or the fallback) all frame
         MeshProgram* program = nullptr;
         GLuint texture = 0;  // 0: untextured
