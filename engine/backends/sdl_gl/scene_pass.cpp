@@ -74,10 +74,13 @@ int cullOf(const Material& material) {
     return material.hasProperty(cullId) ? static_cast<int>(material.getFloat(cullId)) : 2;
 }
 
-// Whether a renderer's mesh is taken as closed for its shadow: every material it draws with hides
-// back faces, as a solid's do, and the renderer does not ask for both sides.
-bool castsClosed(const Renderer& renderer, int subMeshes) {
+// Whether a renderer's mesh is taken as closed for its shadow: it is not flat (a plane or a quad
+// has no far side), every material it draws with hides back faces, as a solid's do, and the
+// renderer does not ask for both sides.
+bool castsClosed(const Renderer& renderer, const Mesh& mesh, int subMeshes) {
     if (renderer.shadowCastingMode() == Renderer::ShadowCasting::TwoSided) return false;
+    const Vector3 size = mesh.bounds().size();
+    if (std::min({size.x, size.y, size.z}) <= 1e-3f * std::max({size.x, size.y, size.z})) return false;
     const size_t materials = renderer.materialCount();
     for (int s = 0; s < subMeshes; ++s) {
         const Material* material = materials == 0 ? fallbackMaterial().get() : renderer.sharedMaterialAt(static_cast<size_t>(s));
@@ -218,15 +221,18 @@ void ScenePass::collect(const Camera& camera, const Matrix4x4& viewProjection) {
         if (!casts && !seen) continue;
 
         const GpuMesh* gpu = nullptr;
+        const Mesh* source = nullptr;
         const std::vector<Matrix4x4>* joints = nullptr;
         Matrix4x4 model = renderer->transform().localToWorldMatrix();
         if (dynamic_cast<const MeshRenderer*>(renderer)) {
             const MeshFilter* filter = renderer->getComponent<MeshFilter>();
             if (!filter || !filter->sharedMeshPointer()) continue;
             gpu = &resources_.meshes.get(filter->sharedMeshPointer());
+            source = filter->sharedMeshPointer().get();
         } else if (auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(renderer)) {
             const std::shared_ptr<Mesh>& mesh = skinned->sharedMeshPointer();
             if (!mesh) continue;
+            source = mesh.get();
             if (skinned->skinsBySkeleton()) {
                 gpu = &resources_.meshes.get(mesh);
                 joints = &skinned->skinMatrices();
@@ -245,7 +251,7 @@ void ScenePass::collect(const Camera& camera, const Matrix4x4& viewProjection) {
             continue;
         }
         const bool mirrored = model.determinant() < 0.0f;
-        if (casts) casters_.push_back({gpu, model, joints, bounds, {castsClosed(*renderer, gpu->subMeshCount()), mirrored}});
+        if (casts) casters_.push_back({gpu, model, joints, bounds, {castsClosed(*renderer, *source, gpu->subMeshCount()), mirrored}});
         if (!seen) continue;
 
         const float distance = view.multiplyPoint3x4(bounds.center).z;

@@ -198,6 +198,23 @@ TEST_F(RendererTest, LitSurfacesTakeTheirLightsAmbientAndFog) {
     EXPECT_TRUE(near(centre(image), rgb(1, 0, 1), 3));
 }
 
+// A material that shows back faces lights each side from its own side: the back of a quad, turned
+// away from the camera, is bright under a sun behind the camera and dark under one behind the quad.
+TEST_F(RendererTest, TwoSidedSurfacesAreLitOnTheSideTheLightFalls) {
+    frontCamera(Color::black());
+    auto& look = RenderSettings::current();
+    look.setAmbientMode(RenderSettings::AmbientMode::Flat);
+    look.setAmbientLight({0.1f, 0.1f, 0.1f, 1.0f});
+    GameObject* sheet = addShape(PrimitiveType::Quad, {0, 0, 0}, Color::white());
+    sheet->transform().setLocalScale({3, 3, 1});
+    sheet->transform().setEulerAngles({0, 180, 0});  // its back towards the camera
+    sheet->getComponent<MeshRenderer>()->sharedMaterialAt(0)->setFloat("_Cull", 0.0f);
+    GameObject* sun = addDirectionalLight({0, 0, 0});  // shining along +z, from the camera's side
+    EXPECT_GT(centre(draw()).r, 200);
+    sun->transform().setEulerAngles({0, 180, 0});  // from behind the sheet, onto its front
+    EXPECT_TRUE(near(centre(draw()), rgb(0.1f, 0.1f, 0.1f), 3));
+}
+
 TEST_F(RendererTest, EveryMixOfLightKindsAddsUpToItsLightsAlone) {
     frontCamera(Color::black());
     auto& look = RenderSettings::current();

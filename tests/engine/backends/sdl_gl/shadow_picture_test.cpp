@@ -5,11 +5,13 @@
 // receives too.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/animation/model_library.h"
 #include "engine/core/service_slot.h"
 #include "engine/core/transform.h"
+#include "engine/math/mathf.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -166,4 +168,31 @@ TEST_F(FigureShadowPicture, ASkinnedFigureCastsAndReceives) {
     EXPECT_LT(shaded, lit * 8 / 10);
     skinned->setReceiveShadows(false);
     EXPECT_NEAR(brightness(at(draw(), back)), lit, 6);
+}
+
+// A flat mesh has no far side to cast with: a quad floating over the ground throws its shadow
+// whether it faces the sun or turns its back on it, as a two-sided renderer of a solid does.
+TEST_F(ShadowPicture, FlatAndTwoSidedCastersCastWhicheverWayTheyFace) {
+    capsule->setActive(false);
+    sun->setShadows(Light::Shadows::None);
+    const RgbaImage plain = draw();
+    sun->setShadows(Light::Shadows::Hard);
+    // From (0, 1.5, 0) along the sun's rays (pitched down 50 degrees, towards +x) to the ground.
+    const Vector3 below{1.5f / std::tan(50.0f * mathf::deg2Rad), 0.0f, 0.0f};
+    GameObject* quad = addShape(PrimitiveType::Quad, {0.0f, 1.5f, 0.0f}, {0.3f, 0.6f, 0.3f, 1.0f});
+    quad->transform().setLocalScale({1.2f, 1.2f, 1.2f});
+    for (const float pitch : {90.0f, -90.0f}) {
+        SCOPED_TRACE("quad pitched " + std::to_string(pitch));
+        quad->transform().setEulerAngles({pitch, 0.0f, 0.0f});
+        EXPECT_LT(brightness(at(draw(), below)), brightness(at(plain, below)) * 6 / 10);
+    }
+    quad->setActive(false);
+    // A thin solid slab held by a two-sided renderer casts as the quad does.
+    GameObject* slab = addShape(PrimitiveType::Cube, {0.0f, 1.5f, 0.0f}, {0.3f, 0.6f, 0.3f, 1.0f});
+    slab->transform().setLocalScale({1.2f, 0.05f, 1.2f});
+    slab->getComponent<MeshRenderer>()->setShadowCastingMode(Renderer::ShadowCasting::TwoSided);
+    EXPECT_LT(brightness(at(draw(), below)), brightness(at(plain, below)) * 6 / 10);
+    // The ground beside the shadow stays lit either way (no acne from the faces drawn).
+    const Vector3 beside{-2.0f, 0.0f, -1.0f};
+    EXPECT_TRUE(sdl_gl_test::near(at(draw(), beside), at(plain, beside), 4));
 }
