@@ -127,10 +127,13 @@ void ScenePass::draw(const Camera& camera, const Rect& viewport, bool toScreen, 
     gl::Viewport(x, y, w, h);
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(x, y, w, h);
-    clear(camera, toScreen, viewProjection);
+    const Material* sky = clear(camera, toScreen);
     ++stats.cameras;
+    if (camera.cullingMask() != 0) drawItems(camera, viewProjection, false, stats);
+    // The sky goes behind the opaque surfaces, only where they left the far depth: the software
+    // driver then shades just the pixels it shows.
+    if (sky) drawSky(*sky, camera, viewProjection);
     if (camera.cullingMask() != 0) {
-        drawItems(camera, viewProjection, false, stats);
         drawItems(camera, viewProjection, true, stats);
         drawParticles(camera, viewProjection, stats);
     }
@@ -138,7 +141,7 @@ void ScenePass::draw(const Camera& camera, const Rect& viewport, bool toScreen, 
     gl::Disable(GL_SCISSOR_TEST);
 }
 
-void ScenePass::clear(const Camera& camera, bool toScreen, const Matrix4x4& viewProjection) {
+const Material* ScenePass::clear(const Camera& camera, bool toScreen) {
     gl::DepthMask(GL_TRUE);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const Color background = camera.backgroundColor();
@@ -147,41 +150,45 @@ void ScenePass::clear(const Camera& camera, bool toScreen, const Matrix4x4& view
         case Camera::ClearFlags::Skybox: {
             const RenderSettings* settings = RenderSettings::find();
             const Material* sky = settings ? settings->skybox() : nullptr;
-            if (!sky) {
-                gl::ClearColor(background.r, background.g, background.b, alpha);
-                gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                return;
-            }
-            const bool gradient = sky->hasProperty("_SkyColor") || sky->hasProperty("_HorizonColor") || sky->hasProperty("_GroundColor");
-            const Color flat = sky->color();
-            ShaderProgram& program = resources_.sky;
-            program.use();
-            const Matrix4x4 screenToWorld = viewProjection.inverse();
-            const Vector3 eye = camera.transform().position();
-            std::array<Vector4, 3> rays;
-            for (int i = 0; i < 3; ++i) {
-                // The full-screen triangle's corners: (-1,-1), (3,-1), (-1,3).
-                const Vector4 far = screenToWorld * Vector4{i == 1 ? 3.0f : -1.0f, i == 2 ? 3.0f : -1.0f, 1.0f, 1.0f};
-                rays[static_cast<size_t>(i)] = {far.x / far.w - eye.x, far.y / far.w - eye.y, far.z / far.w - eye.z, 0.0f};
-            }
-            program.setArray("u_cornerRays[0]", rays.data(), 3);
-            program.set("u_skyColor", gradient ? sky->getColor("_SkyColor") : flat);
-            program.set("u_horizonColor", gradient ? sky->getColor("_HorizonColor") : flat);
-            program.set("u_groundColor", gradient ? sky->getColor("_GroundColor") : flat);
-            gl::Disable(GL_DEPTH_TEST);
-            gl::Disable(GL_BLEND);
-            gl::Disable(GL_CULL_FACE);
-            resources_.drawFullScreen();
-            gl::Clear(GL_DEPTH_BUFFER_BIT);
-            return;
+            gl::ClearColor(background.r, background.g, background.b, alpha);
+            gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            return sky;
         }
         case Camera::ClearFlags::SolidColor:
             gl::ClearColor(background.r, background.g, background.b, alpha);
             gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            return;
-        case Camera::ClearFlags::Depth: gl::Clear(GL_DEPTH_BUFFER_BIT); return;
-        case Camera::ClearFlags::Nothing: return;
+            return nullptr;
+        case Camera::ClearFlags::Depth: gl::Clear(GL_DEPTH_BUFFER_BIT); return nullptr;
+        case Camera::ClearFlags::Nothing: return nullptr;
     }
+    return nullptr;
+}
+
+void ScenePass::drawSky(const Material& sky, const Camera& camera, const Matrix4x4& viewProjection) {
+    const bool gradient = sky.hasProperty("_SkyColor") || sky.hasProperty("_HorizonColor") || sky.hasProperty("_GroundColor");
+    const Color flat = sky.color();
+    ShaderProgram& program = resources_.sky;
+    program.use();
+    const Matrix4x4 screenToWorld = viewProjection.inverse();
+    const Vector3 eye = camera.transform().position();
+    std::array<Vector4, 3> rays;
+    for (int i = 0; i < 3; ++i) {
+        // The full-screen triangle's corners: (-1,-1), (3,-1), (-1,3).
+        const Vector4 far = screenToWorld * Vector4{i == 1 ? 3.0f : -1.0f, i == 2 ? 3.0f : -1.0f, 1.0f, 1.0f};
+        rays[static_cast<size_t>(i)] = {far.x / far.w - eye.x, far.y / far.w - eye.y, far.z / far.w - eye.z, 0.0f};
+    }
+    program.setArray("u_cornerRays[0]", rays.data(), 3);
+    program.set("u_skyColor", gradient ? sky.getColor("_SkyColor") : flat);
+    program.set("u_horizonColor", gradient ? sky.getColor("_HorizonColor") : flat);
+    program.set("u_groundColor", gradient ? sky.getColor("_GroundColor") : flat);
+    // At the far plane: it shows only where the depth is still the cleared one.
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    resources_.drawFullScreen();
+    gl::DepthMask(GL_TRUE);
 }
 
 void ScenePass::collect(const Camera& camera, const Matrix4x4& viewProjection) {

@@ -83,7 +83,9 @@ private:
         Vector3 params;   // strength, a texel (0..1 units), depth bias (stored depth units)
     };
 
-    void clear(const Camera& camera, bool toScreen, const Matrix4x4& viewProjection);
+    // Clears as the camera's flags say; returns the sky to draw behind the opaque surfaces, if any.
+    const Material* clear(const Camera& camera, bool toScreen);
+    void drawSky(const Material& sky, const Camera& camera, const Matrix4x4& viewProjection);
     void collect(const Camera& camera, const Matrix4x4& viewProjection);
     void fitShadows(const Camera& camera, float deepest);
     void drawShadowMap(GlRenderer::FrameStats& stats);
