@@ -1,6 +1,7 @@
 #pragma once
-// The demo level as it ships, drawn offscreen at 960 × 540 for picture tests: the test skips on a
-// machine where no offscreen GL context can be had (scripts/setup installs Mesa for one).
+// The demo level as it ships, drawn offscreen at a picture test's size once it has run a few
+// frames: the test skips on a machine where no offscreen GL context can be had (scripts/setup
+// installs Mesa for one).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,10 +11,11 @@
 
 namespace scenario_test {
 
-class DemoLevelPicture : public ::testing::Test {
+template <int Width, int Height, int SettleFrames>
+class LevelPictureTest : public ::testing::Test {
 public:
-    static constexpr int kWidth = 960;
-    static constexpr int kHeight = 540;
+    static constexpr int kWidth = Width;
+    static constexpr int kHeight = Height;
 
 protected:
     void SetUp() override {
@@ -22,7 +24,7 @@ protected:
         ASSERT_TRUE(offscreen.renderer) << offscreen.error;
         screenSize.emplace(kWidth, kHeight);  // after the content world's own size
         ASSERT_TRUE(content.load("Platformer Level"));
-        content.world().step(10);
+        content.world().step(SettleFrames);
     }
 
     // The picture of the running scene (also written out with KESTREL_PICTURE_OUT set).
@@ -32,5 +34,7 @@ protected:
     ContentWorld content;
     std::optional<ScopedScreenSize> screenSize;
 };
+
+using DemoLevelPicture = LevelPictureTest<960, 540, 10>;
 
 }  // namespace scenario_test

@@ -20,8 +20,7 @@
 #include "game/ui/ui_item_count.h"
 #include "game/ui/ui_items_panel.h"
 #include "game/world/inventory_controller.h"
-#include "tests/scenarios/offscreen_picture.h"
-#include "tests/scenarios/scenario_content.h"
+#include "tests/scenarios/demo_level_picture.h"
 
 namespace scenario_test {
 namespace {
@@ -43,16 +42,10 @@ engine::Color32 centreOf(const engine::RgbaImage& picture, const engine::RectTra
 bool red(engine::Color32 c) { return c.r > 170 && c.g < 90 && c.b < 90; }
 bool grey(engine::Color32 c) { return std::abs(c.r - c.g) < 40 && std::abs(c.g - c.b) < 40 && c.r < 150; }
 
-TEST(HudPicture, HeartsCounterAndBarsShowOverTheLevel) {
-    OffscreenPicture offscreen = openOffscreenPicture(kWidth, kHeight);
-    if (!offscreen.window) GTEST_SKIP() << "No offscreen GL context on this machine (install Mesa through scripts/setup): " << offscreen.error;
-    ASSERT_TRUE(offscreen.renderer) << offscreen.error;
-    engine::GlRenderer* renderer = offscreen.renderer.get();
+using HudPicture = LevelPictureTest<kWidth, kHeight, 30>;
 
-    ContentWorld content;
-    engine::Screen::setSize(kWidth, kHeight);
-    ASSERT_TRUE(content.load("Platformer Level"));
-    content.world().step(30);
+TEST_F(HudPicture, HeartsCounterAndBarsShowOverTheLevel) {
+    engine::GlRenderer* renderer = offscreen.renderer.get();
     engine::GameObject* boy = content.find("Boy");
     ASSERT_NE(boy, nullptr);
     ASSERT_TRUE(boy->getComponent<game::Damageable>()->takeDamage(100));

@@ -9,8 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/skinned_mesh_renderer.h"
-#include "tests/scenarios/offscreen_picture.h"
-#include "tests/scenarios/scenario_content.h"
+#include "tests/scenarios/demo_level_picture.h"
 
 namespace scenario_test {
 namespace {
@@ -19,18 +18,12 @@ int difference(engine::Color32 a, engine::Color32 b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-TEST(PlatformerPicture, TheGroundAndTheBoyShowAgainstTheSky) {
-    constexpr int kWidth = 320;
-    constexpr int kHeight = 180;
-    OffscreenPicture offscreen = openOffscreenPicture(kWidth, kHeight);
-    if (!offscreen.window) GTEST_SKIP() << "No offscreen GL context on this machine (install Mesa through scripts/setup): " << offscreen.error;
-    ASSERT_TRUE(offscreen.renderer) << offscreen.error;
-    engine::GlRenderer* renderer = offscreen.renderer.get();
+// 30 frames: the boy settles and the camera reaches him.
+using PlatformerPicture = LevelPictureTest<320, 180, 30>;
+using PlatformerFigurePicture = LevelPictureTest<480, 270, 30>;
 
-    ContentWorld content;
-    engine::Screen::setSize(kWidth, kHeight);
-    ASSERT_TRUE(content.load("Platformer Level"));
-    content.world().step(30);  // the boy settles and the camera reaches him
+TEST_F(PlatformerPicture, TheGroundAndTheBoyShowAgainstTheSky) {
+    engine::GlRenderer* renderer = offscreen.renderer.get();
     const engine::RgbaImage picture = renderer->renderToImage(kWidth, kHeight);
     ASSERT_EQ(picture.width, kWidth);
 
@@ -54,17 +47,7 @@ TEST(PlatformerPicture, TheGroundAndTheBoyShowAgainstTheSky) {
     engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
-TEST(PlatformerPicture, TheBoyIsDrawnAsHisFigure) {
-    constexpr int kWidth = 480;
-    constexpr int kHeight = 270;
-    OffscreenPicture offscreen = openOffscreenPicture(kWidth, kHeight);
-    if (!offscreen.window) GTEST_SKIP() << "No offscreen GL context on this machine (install Mesa through scripts/setup): " << offscreen.error;
-    ASSERT_TRUE(offscreen.renderer) << offscreen.error;
-
-    ContentWorld content;
-    engine::Screen::setSize(kWidth, kHeight);
-    ASSERT_TRUE(content.load("Platformer Level"));
-    content.world().step(30);
+TEST_F(PlatformerFigurePicture, TheBoyIsDrawnAsHisFigure) {
     engine::GameObject* boy = content.find("Boy");
     ASSERT_NE(boy, nullptr);
     auto* figure = boy->getComponentInChildren<engine::SkinnedMeshRenderer>();
